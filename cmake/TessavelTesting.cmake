@@ -1,0 +1,33 @@
+# tessavel_add_test(NAME SOURCES file... [LIBRARIES lib...] [CLIPBOARD])
+#
+# One GoogleTest program, its cases discovered by CTest when the tests run
+# (through Wine for the Windows targets). CLIPBOARD marks programs that use the
+# clipboard or message boxes, which belong to the whole Wine prefix: CTest runs
+# them one at a time.
+function(tessavel_add_test name)
+  if(NOT TESSAVEL_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "CLIPBOARD" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(properties TIMEOUT 120)
+  if(WIN32)
+    list(APPEND properties FIXTURES_REQUIRED wine)
+  endif()
+  if(arg_CLIPBOARD)
+    list(APPEND properties RESOURCE_LOCK desktop)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ${properties})
+endfunction()
+
+if(WIN32 AND TESSAVEL_TESTS)
+  # The Wine session (prefix, X display) starts on first use; this ends it after the run.
+  add_test(NAME wine.session.end
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${PROJECT_BINARY_DIR}/wine --end)
+  set_tests_properties(wine.session.end PROPERTIES FIXTURES_CLEANUP wine)
+endif()

@@ -1,0 +1,25 @@
+// The digest engine: eleven message digests of one file in a single read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessavel {
+
+// Computes MD5, RIPEMD-128/160/256/320, SHA-1, SHA-224/256/384/512 and
+// Whirlpool of the file at `path`, reading it once. On success `names` and
+// `digests` are replaced by eleven entries each, in that order; digests are
+// uppercase hexadecimal. On failure (the file could not be read to its end)
+// both lists are left exactly as they were and false is returned.
+bool ComputeDigests(const std::wstring& path,
+                    std::vector<std::wstring>& names,
+                    std::vector<std::wstring>& digests);
+
+// One narrow character per UTF-16 code unit, through the global locale's
+// ctype facet; a unit the locale cannot render as one character becomes '_'.
+std::string NarrowString(const std::wstring& text);
+
+// One UTF-16 code unit per narrow character, through the global locale.
+std::wstring WidenString(const std::string& text);
+
+}  // namespace tessavel

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds Crypto++ as a static library for one MinGW-w64 target from Debian's
+# source package, with the library's own GNUmakefile: it compiles the SSE,
+# SHA-NI and AVX2 files with their own ISA flags and keeps the run-time CPU
+# dispatch between them. The result is cached; a second run returns at once.
+#
+# usage: build-cryptopp.sh TRIPLE OUTPUT_DIR
+set -euo pipefail
+
+triple=$1
+out=$2
+stamp=$out/.built-$triple
+
+if [ -f "$stamp" ] && [ -f "$out/lib/libcrypto++.a" ]; then
+  exit 0
+fi
+
+work=$out/src
+rm -rf "$work"
+mkdir -p "$work"
+cd "$work"
+echo "-- Fetching the source package of Crypto++"
+apt-get source -qq libcrypto++ >fetch.log 2>&1 || { cat fetch.log >&2; exit 1; }
+tree=$(find . -maxdepth 1 -mindepth 1 -type d -name 'libcrypto++-*' | head -n 1)
+cd "$tree"
+
+echo "-- Building Crypto++ for $triple"
+make -s -j"$(nproc)" -f GNUmakefile static \
+  CXX="$triple-g++-posix" AR="$triple-ar" RANLIB="$triple-ranlib" \
+  CXXFLAGS="-DNDEBUG -O2 -pipe" >"$work/build.log" 2>&1 \
+  || { tail -n 40 "$work/build.log" >&2; exit 1; }
+
+mkdir -p "$out/include/cryptopp" "$out/lib"
+cp ./*.h "$out/include/cryptopp/"
+cp libcrypto++.a "$out/lib/"
+cd "$out"
+rm -rf "$work"
+touch "$stamp"

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# CTest's cross-compiling emulator for the Windows targets.
+#
+#   wine-run.sh STATE_DIR PROGRAM [ARG...]   run a Windows program under Wine
+#   wine-run.sh STATE_DIR --end              end the session (wineserver, X display)
+#
+# STATE_DIR holds a private Wine prefix, made once, and the session: an Xvfb
+# display (message boxes need one) and a persistent wineserver, both started
+# by the first program of a test run, so the programs that follow start fast.
+set -euo pipefail
+
+state=$1
+shift
+mkdir -p "$state"
+state=$(cd "$state" && pwd)
+
+export WINEPREFIX=$state/prefix
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko install prompts: nothing here needs them.
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+xvfb_alive() {
+  [ -f "$state/xvfb.pid" ] && kill -0 "$(cat "$state/xvfb.pid")" 2>/dev/null
+}
+
+end_session() {
+  wineserver -k >/dev/null 2>&1 || true
+  if xvfb_alive; then
+    kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
+  fi
+  rm -f "$state/xvfb.pid" "$state/display" "$state/server.persistent"
+}
+
+# The session's long-lived processes (Xvfb, wineserver and Wine's own services)
+# must not keep any descriptor of the program that started them: CTest waits
+# for a test's output pipes to close, and the lock below must end with us.
+close_inherited_fds() {
+  local fd
+  for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+  done
+  return 0
+}
+
+start_session() {
+  # A wineserver left from an earlier display would keep talking to it.
+  wineserver -k >/dev/null 2>&1 || true
+  rm -f "$state/server.persistent"
+  local fifo=$state/displayfd
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  ( close_inherited_fds
+    exec setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+      3>"$fifo" </dev/null >"$state/xvfb.log" 2>&1 ) &
+  echo $! >"$state/xvfb.pid"
+  local number
+  read -r number <"$fifo"
+  rm -f "$fifo"
+  echo ":$number" >"$state/display"
+  export DISPLAY=:$number
+
+  ( close_inherited_fds
+    exec </dev/null >>"$state/session.log" 2>&1
+    if [ ! -f "$state/prefix.ready" ]; then
+      wineboot -i
+      # Without a window manager Wine waits about 2 s whenever a window closes;
+      # unmanaged windows close at once. A crashing test must not wait on a dialog.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+      wineserver -w
+      touch "$state/prefix.ready"
+    fi
+    wineserver -p
+    # Starts Wine's services and desktop now, outside any test.
+    wine rundll32.exe user32.dll,GetDesktopWindow
+  )
+  touch "$state/server.persistent"
+}
+
+if [ "${1:-}" = "--end" ]; then
+  exec 9>"$state/lock"
+  flock 9
+  end_session
+  exit 0
+fi
+
+(
+  flock 9
+  if ! xvfb_alive || [ ! -f "$state/server.persistent" ]; then
+    start_session
+  fi
+) 9>"$state/lock"
+
+DISPLAY=$(cat "$state/display")
+export DISPLAY
+exec wine "$@"
