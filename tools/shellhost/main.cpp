@@ -1,0 +1,288 @@
+// shellhost: does what Explorer does when a user right-clicks files and picks
+// a command, so Tessavel can be tried and tested without Explorer.
+//
+//   shellhost [--pick TEXT | --list] [--interactive] [--capture FILE.bmp] PATH...
+//
+// It builds one shell data object for all the paths (they may lie in different
+// folders), creates every handler registered under
+// HKEY_CLASSES_ROOT\*\ShellEx\ContextMenuHandlers in-process, initialises it
+// with the selection, lets it fill a real popup menu, prints each item with its
+// help text, invokes the item named by --pick (by default the first whose text
+// begins with "Create Checksum"), and prints what the message box said and
+// what the clipboard then holds. Unattended it closes the box itself;
+// --interactive leaves it up for a person.
+#include <windows.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <wrl/client.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/shellhost/console_output.h"
+#include "tools/shellhost/message_box_watcher.h"
+
+using Microsoft::WRL::ComPtr;
+using shellhost::Print;
+using shellhost::PrintBlock;
+using shellhost::PrintLine;
+
+namespace {
+
+constexpr UINT kFirstCommandId = 1;
+constexpr UINT kLastCommandId = 0x7FFF;
+constexpr wchar_t kHandlersKey[] = L"*\\ShellEx\\ContextMenuHandlers";
+
+struct Options {
+  std::wstring pick = L"Create Checksum";
+  bool pickByPrefix = true;
+  bool list = false;
+  bool interactive = false;
+  std::wstring captureFile;
+  std::vector<std::wstring> paths;
+};
+
+struct PidlDeleter {
+  void operator()(ITEMIDLIST* pidl) const { CoTaskMemFree(pidl); }
+};
+using UniquePidl = std::unique_ptr<ITEMIDLIST, PidlDeleter>;
+
+struct KeyCloser {
+  void operator()(HKEY key) const { RegCloseKey(key); }
+};
+using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
+
+struct Handler {
+  std::wstring name;
+  std::wstring clsid;
+  ComPtr<IContextMenu> menu;
+  UINT firstId = 0;
+  UINT idCount = 0;
+};
+
+struct MenuItem {
+  std::wstring text;
+  Handler* handler;
+  UINT offset;
+};
+
+std::wstring HexResult(HRESULT hr) {
+  wchar_t text[16];
+  wsprintfW(text, L"0x%08lX", static_cast<unsigned long>(hr));
+  return text;
+}
+
+bool ParseOptions(int argc, wchar_t** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring arg = argv[i];
+    if (arg == L"--pick" && i + 1 < argc) {
+      options.pick = argv[++i];
+      options.pickByPrefix = false;
+    } else if (arg == L"--list") {
+      options.list = true;
+    } else if (arg == L"--interactive") {
+      options.interactive = true;
+    } else if (arg == L"--capture" && i + 1 < argc) {
+      options.captureFile = argv[++i];
+    } else if (arg.rfind(L"--", 0) == 0) {
+      return false;
+    } else {
+      options.paths.push_back(arg);
+    }
+  }
+  return !options.paths.empty();
+}
+
+// An absolute item identifier list for a path. A path that names nothing still
+// gets a simple one, the way a selection looks when a file is deleted after it
+// was selected, so the handler meets that case as Explorer would hand it over.
+UniquePidl PidlForPath(const std::wstring& path) {
+  ITEMIDLIST* pidl = nullptr;
+  if (SUCCEEDED(SHParseDisplayName(path.c_str(), nullptr, &pidl, 0, nullptr))) return UniquePidl(pidl);
+  PrintLine(L"  (not found: passed on as a selection whose file has gone)");
+  return UniquePidl(SHSimpleIDListFromPath(path.c_str()));
+}
+
+std::vector<Handler> RegisteredHandlers() {
+  std::vector<Handler> handlers;
+  HKEY raw = nullptr;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kHandlersKey, 0, KEY_READ, &raw) != ERROR_SUCCESS) return handlers;
+  UniqueKey key(raw);
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[256];
+    DWORD nameLength = 256;
+    if (RegEnumKeyExW(key.get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    // The handler's key holds its class identifier as default value; some
+    // handlers are registered with the identifier as the key name instead.
+    wchar_t clsid[64] = {};
+    LONG size = sizeof(clsid);
+    if (RegQueryValueW(key.get(), name, clsid, &size) != ERROR_SUCCESS || clsid[0] == L'\0') lstrcpynW(clsid, name, 64);
+    handlers.push_back(Handler{name, clsid, nullptr, 0, 0});
+  }
+  return handlers;
+}
+
+std::wstring ClipboardText() {
+  if (!OpenClipboard(nullptr)) return L"(the clipboard could not be opened)";
+  std::wstring text = L"(no Unicode text on the clipboard)";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text.assign(chars);
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+HWND CreateOwnerWindow() {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"TessavelShellHost";
+  RegisterClassW(&windowClass);
+  return CreateWindowExW(0, windowClass.lpszClassName, L"Tessavel shell host", WS_OVERLAPPEDWINDOW, 0, 0,
+                         100, 100, nullptr, nullptr, windowClass.hInstance, nullptr);
+}
+
+int Run(const Options& options) {
+  PrintLine(L"Selection (" + std::to_wstring(options.paths.size()) + L" items):");
+  std::vector<UniquePidl> pidls;
+  std::vector<LPCITEMIDLIST> items;
+  for (const auto& path : options.paths) {
+    PrintLine(L"  " + path);
+    pidls.push_back(PidlForPath(path));
+    if (!pidls.back()) {
+      PrintLine(L"  (no item identifier for this path)");
+      return 2;
+    }
+    items.push_back(pidls.back().get());
+  }
+
+  // With the desktop as the parent, every item is an absolute identifier, so
+  // the selection may span folders as it does in a search result.
+  ComPtr<IDataObject> selection;
+  HRESULT hr = CIDLData_CreateFromIDArray(nullptr, static_cast<UINT>(items.size()), items.data(), &selection);
+  if (FAILED(hr)) {
+    PrintLine(L"Could not build the shell data object: " + HexResult(hr));
+    return 2;
+  }
+
+  HKEY rawProgId = nullptr;
+  RegOpenKeyExW(HKEY_CLASSES_ROOT, L"*", 0, KEY_READ, &rawProgId);
+  UniqueKey progId(rawProgId);
+
+  std::vector<Handler> handlers = RegisteredHandlers();
+  PrintLine(L"Context menu handlers registered for all files: " + std::to_wstring(handlers.size()));
+
+  HMENU menu = CreatePopupMenu();
+  UINT nextId = kFirstCommandId;
+  for (auto& handler : handlers) {
+    PrintLine(L"Handler " + handler.name + L" " + handler.clsid);
+    CLSID clsid{};
+    if (FAILED(hr = CLSIDFromString(handler.clsid.c_str(), &clsid))) {
+      PrintLine(L"  not a class identifier: " + HexResult(hr));
+      continue;
+    }
+    ComPtr<IShellExtInit> init;
+    if (FAILED(hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&init)))) {
+      PrintLine(L"  could not be created: " + HexResult(hr));
+      continue;
+    }
+    if (FAILED(hr = init->Initialize(nullptr, selection.Get(), progId.get()))) {
+      PrintLine(L"  Initialize: " + HexResult(hr));
+      continue;
+    }
+    if (FAILED(hr = init.As(&handler.menu))) {
+      PrintLine(L"  no IContextMenu: " + HexResult(hr));
+      continue;
+    }
+    const int before = GetMenuItemCount(menu);
+    hr = handler.menu->QueryContextMenu(menu, static_cast<UINT>(before), nextId, kLastCommandId, CMF_NORMAL);
+    if (FAILED(hr)) {
+      PrintLine(L"  QueryContextMenu: " + HexResult(hr));
+      continue;
+    }
+    handler.firstId = nextId;
+    handler.idCount = HRESULT_CODE(hr);
+    nextId += handler.idCount;
+    PrintLine(L"  identifiers used: " + std::to_wstring(handler.idCount));
+  }
+
+  std::vector<MenuItem> added;
+  for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+    wchar_t text[256] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_ID | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 256;
+    if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) continue;
+    for (auto& handler : handlers) {
+      if (handler.idCount == 0 || info.wID < handler.firstId || info.wID >= handler.firstId + handler.idCount) continue;
+      const UINT offset = info.wID - handler.firstId;
+      wchar_t help[256] = {};
+      const HRESULT helpResult =
+          handler.menu->GetCommandString(offset, GCS_HELPTEXTW, nullptr, reinterpret_cast<LPSTR>(help), 256);
+      PrintLine(L"Menu item: " + std::wstring(text));
+      PrintLine(L"  handler: " + handler.name + L", command offset " + std::to_wstring(offset));
+      PrintLine(L"  help text: " + (SUCCEEDED(helpResult) ? std::wstring(help) : L"(none: " + HexResult(helpResult) + L")"));
+      added.push_back(MenuItem{text, &handler, offset});
+    }
+  }
+  if (added.empty()) PrintLine(L"No menu items were added.");
+
+  int status = 0;
+  if (!options.list) {
+    const MenuItem* chosen = nullptr;
+    for (const auto& item : added) {
+      const bool match = options.pickByPrefix ? item.text.rfind(options.pick, 0) == 0 : item.text == options.pick;
+      if (match) {
+        chosen = &item;
+        break;
+      }
+    }
+    if (!chosen) {
+      PrintLine(L"No menu item to pick matches \"" + options.pick + L"\".");
+      status = 1;
+    } else {
+      HWND owner = CreateOwnerWindow();
+      PrintLine(L"Invoking: " + chosen->text);
+      shellhost::MessageBoxWatcher watcher(!options.interactive, options.captureFile);
+      CMINVOKECOMMANDINFO invoke{};
+      invoke.cbSize = sizeof(invoke);
+      invoke.hwnd = owner;
+      invoke.lpVerb = MAKEINTRESOURCEA(chosen->offset);
+      invoke.nShow = SW_SHOWNORMAL;
+      hr = chosen->handler->menu->InvokeCommand(&invoke);
+      const shellhost::MessageBoxReport box = watcher.Finish();
+      PrintLine(L"InvokeCommand: " + HexResult(hr));
+      if (box.seen) {
+        PrintBlock(L"Message box \"" + box.caption + L"\"" + (box.informationIcon ? L" (information icon)" : L""),
+                   box.text);
+      } else {
+        PrintLine(L"No message box was shown.");
+      }
+      PrintBlock(L"Clipboard (Unicode text):", ClipboardText());
+      if (owner) DestroyWindow(owner);
+      if (FAILED(hr)) status = 1;
+    }
+  }
+  DestroyMenu(menu);
+  return status;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    PrintLine(L"usage: shellhost [--pick TEXT | --list] [--interactive] [--capture FILE.bmp] PATH...");
+    return 2;
+  }
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 2;
+  int status = Run(options);
+  CoUninitialize();
+  return status;
+}
