@@ -1,0 +1,50 @@
+// What every test of the COM layer shares: the test module starts each test
+// unlocked, must be unlocked again at the end (every object and reference a
+// test took is given back), and is cleaned up as at unload, so that the next
+// test in the same process finds no cached class object or type information.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include <gtest/gtest.h>
+
+#include "com/com_ptr.h"
+#include "com/tests/test_server.h"
+
+namespace tessavel::com::test {
+
+class ModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(g_testModule.GetLockCount(), 0); }
+  void TearDown() override {
+    EXPECT_EQ(g_testModule.GetLockCount(), 0) << "the test left the module locked";
+    g_testModule.Term();
+  }
+
+  static ComPtr<IClassFactory> GetFactory(REFCLSID clsid) {
+    ComPtr<IClassFactory> factory;
+    EXPECT_EQ(g_testModule.DllGetClassObject(clsid, IID_IClassFactory, factory.PutVoid()), S_OK);
+    return factory;
+  }
+
+  template <class Interface>
+  static ComPtr<Interface> Query(IUnknown* from, REFIID iid) {
+    ComPtr<Interface> result;
+    EXPECT_EQ(from->QueryInterface(iid, result.PutVoid()), S_OK);
+    return result;
+  }
+};
+
+// The object's reference count as it stands, read by a balanced AddRef and Release.
+inline ULONG CountReferences(IUnknown* object) {
+  object->AddRef();
+  return object->Release();
+}
+
+// A pointer value no call hands out, stored in an output before a call so
+// that a call which leaves its output alone is caught.
+inline void* Garbage() { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(0xBAADF00D)); }
+
+}  // namespace tessavel::com::test
