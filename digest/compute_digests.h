@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "digest/string_conversion.h"
+
 namespace tessavel {
 
 // Computes MD5, RIPEMD-128/160/256/320, SHA-1, SHA-224/256/384/512 and
@@ -14,12 +16,5 @@ namespace tessavel {
 bool ComputeDigests(const std::wstring& path,
                     std::vector<std::wstring>& names,
                     std::vector<std::wstring>& digests);
-
-// One narrow character per UTF-16 code unit, through the global locale's
-// ctype facet; a unit the locale cannot render as one character becomes '_'.
-std::string NarrowString(const std::wstring& text);
-
-// One UTF-16 code unit per narrow character, through the global locale.
-std::wstring WidenString(const std::string& text);
 
 }  // namespace tessavel

@@ -1,0 +1,11 @@
+#include "digest/large_piece_channel_switch.h"
+
+namespace tessavel {
+
+CryptoPP::byte* LargePieceChannelSwitch::ChannelCreatePutSpace(const std::string& /*channel*/,
+                                                               std::size_t& size) {
+  size = m_piece.size();
+  return m_piece.data();
+}
+
+}  // namespace tessavel

@@ -1,0 +1,118 @@
+// Files are hashed byte for byte, whatever their size and content: checked
+// against the hash classes of the library fed the same bytes from memory.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <cryptopp/cryptlib.h>
+#include <cryptopp/ripemd.h>
+#include <cryptopp/sha.h>
+#include <cryptopp/whrlpool.h>
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/md5.h>
+
+#include "digest/compute_digests.h"
+#include "digest/large_piece_channel_switch.h"
+#include "digest/tests/temp_folder.h"
+
+namespace tessavel::testing {
+namespace {
+
+std::vector<std::unique_ptr<CryptoPP::HashTransformation>> TableHashes() {
+  std::vector<std::unique_ptr<CryptoPP::HashTransformation>> hashes;
+  hashes.push_back(std::make_unique<CryptoPP::Weak1::MD5>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD128>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD160>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD256>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD320>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA1>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA224>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA256>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA384>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA512>());
+  hashes.push_back(std::make_unique<CryptoPP::Whirlpool>());
+  return hashes;
+}
+
+// The eleven digests of `bytes` held in memory, in table order.
+std::vector<std::wstring> InMemoryDigests(const std::string& bytes) {
+  std::vector<std::wstring> digests;
+  for (const auto& hash : TableHashes()) {
+    std::vector<CryptoPP::byte> digest(hash->DigestSize());
+    hash->CalculateDigest(digest.data(), reinterpret_cast<const CryptoPP::byte*>(bytes.data()),
+                          bytes.size());
+    std::wstring hex;
+    for (CryptoPP::byte b : digest) {
+      hex += L"0123456789ABCDEF"[b >> 4];
+      hex += L"0123456789ABCDEF"[b & 0x0F];
+    }
+    digests.push_back(hex);
+  }
+  return digests;
+}
+
+// Every byte value turns up, CR, LF, 0x00 and 0x1A among them, in no
+// repeating pattern a piece boundary could hide in.
+std::string MixedBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 0x2545F491u;
+  for (char& c : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+std::vector<std::wstring> FileDigests(const std::wstring& path) {
+  std::vector<std::wstring> names;
+  std::vector<std::wstring> digests;
+  EXPECT_TRUE(ComputeDigests(path, names, digests));
+  return digests;
+}
+
+class FileSizeTest : public ::testing::TestWithParam<std::size_t> {};
+
+// Sizes on both sides of the 64- and 128-byte blocks, of the last block's
+// room for the length, and of the pieces the file is read in.
+TEST_P(FileSizeTest, EveryByteIsHashedOnce) {
+  const std::string bytes = MixedBytes(GetParam());
+  TempFolder folder;
+  EXPECT_EQ(FileDigests(folder.Write(L"sized.bin", bytes)), InMemoryDigests(bytes));
+}
+
+constexpr std::size_t kPiece = LargePieceChannelSwitch::kPieceSize;
+INSTANTIATE_TEST_SUITE_P(AroundBoundaries, FileSizeTest,
+                         ::testing::Values(1, 55, 56, 63, 64, 65, 111, 112, 127, 128, 129, 1023,
+                                           1024, 1025, kPiece - 1, kPiece, kPiece + 1,
+                                           3 * kPiece + 777));
+
+TEST(FileContent, LineEndsZerosAndEndOfFileMarksAreHashedAsTheyAre) {
+  static const char kContent[] = "text\r\nline\nreturn\rzero\0\0eof\x1a after the mark\x1a\r\n";
+  const std::string bytes(kContent, sizeof kContent - 1);
+  TempFolder folder;
+  EXPECT_EQ(FileDigests(folder.Write(L"binary.txt", bytes)), InMemoryDigests(bytes));
+}
+
+TEST(FileContent, SuccessReplacesWhateverTheListsHeld) {
+  TempFolder folder;
+  const std::wstring path = folder.Write(L"abc.txt", "abc");
+  std::vector<std::wstring> names(20, L"old name");
+  std::vector<std::wstring> digests(3, L"old digest");
+
+  ASSERT_TRUE(ComputeDigests(path, names, digests));
+  EXPECT_EQ(names.size(), 11u);
+  EXPECT_EQ(digests, InMemoryDigests("abc"));
+
+  // The same two lists serve the next file.
+  ASSERT_TRUE(ComputeDigests(folder.Write(L"empty.txt", ""), names, digests));
+  EXPECT_EQ(names.size(), 11u);
+  EXPECT_EQ(digests, InMemoryDigests(""));
+}
+
+}  // namespace
+}  // namespace tessavel::testing
