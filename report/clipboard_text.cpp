@@ -1,0 +1,45 @@
+#include "report/clipboard_text.h"
+
+#include <cstring>
+#include <limits>
+
+#include "report/clipboard_guard.h"
+#include "report/global_memory.h"
+
+namespace tessavel {
+
+static_assert(sizeof(wchar_t) == 2, "CF_UNICODETEXT holds UTF-16 code units");
+
+bool SetClipboardText(HWND owner, const std::wstring& text) noexcept {
+  // Clearing first, in a use of the clipboard of its own: if another program
+  // holds the clipboard open just now, placing is still worth a try.
+  {
+    ClipboardGuard clipboard(owner);
+    if (clipboard.IsOpen()) EmptyClipboard();
+  }
+
+  ClipboardGuard clipboard(owner);
+  if (!clipboard.IsOpen()) return false;
+
+  const SIZE_T units = text.size();
+  if (units > (std::numeric_limits<SIZE_T>::max() - sizeof(wchar_t)) / sizeof(wchar_t)) return false;
+  const SIZE_T textBytes = units * sizeof(wchar_t);
+  // The block is fixed memory: GMEM_DDESHARE is its only flag.
+  GlobalMemoryBlock block(GMEM_DDESHARE, textBytes + sizeof(wchar_t));
+  if (!block) return false;
+  {
+    LockedGlobal locked(block.Get());
+    if (!locked) return false;
+    auto* bytes = static_cast<unsigned char*>(locked.Data());
+    std::memcpy(bytes, text.data(), textBytes);
+    const wchar_t terminator = L'\0';
+    std::memcpy(bytes + textBytes, &terminator, sizeof(terminator));
+  }
+  // A refused block is still ours and its guard frees it; an accepted one
+  // belongs to the clipboard from here on.
+  if (!SetClipboardData(CF_UNICODETEXT, block.Get())) return false;
+  block.Release();
+  return true;
+}
+
+}  // namespace tessavel

@@ -1,0 +1,18 @@
+# Delivery of the report: the clipboard and the message box (Windows only).
+set(delivery_dir ${CMAKE_CURRENT_LIST_DIR})
+target_sources(tessavel_report PRIVATE
+  ${delivery_dir}/clipboard_text.cpp
+  ${delivery_dir}/summary_box.cpp)
+target_link_libraries(tessavel_report PUBLIC user32 kernel32)
+
+tessavel_add_test(clipboard_text_test
+  SOURCES ${delivery_dir}/tests/clipboard_text_test.cpp
+          ${delivery_dir}/tests/clipboard_probe.cpp
+  LIBRARIES tessavel_report
+  CLIPBOARD)
+tessavel_add_test(summary_box_test
+  SOURCES ${delivery_dir}/tests/summary_box_test.cpp
+          ${delivery_dir}/tests/summary_box_watcher.cpp
+          ${delivery_dir}/tests/clipboard_probe.cpp
+  LIBRARIES tessavel_report
+  CLIPBOARD)

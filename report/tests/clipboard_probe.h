@@ -1,0 +1,73 @@
+// Test support: reads the clipboard back, fills it with known contents and
+// holds it open from another thread, as another program would.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tessavel::testing {
+
+struct ClipboardUnicodeText {
+  bool present = false;
+  SIZE_T blockBytes = 0;               // GlobalSize of the data block
+  std::vector<unsigned char> bytes;    // the whole block
+  std::wstring text;                   // the block up to its first 16-bit zero
+};
+
+// What CF_UNICODETEXT holds now.
+ClipboardUnicodeText ReadClipboardUnicodeText();
+
+// Every format the clipboard offers now, in its order.
+std::vector<UINT> ClipboardFormats();
+
+// A format of the tests' own, which only they place.
+UINT SentinelFormat();
+
+// Replaces the clipboard's contents by the sentinel format holding `marker`.
+// Returns false if the clipboard could not be filled.
+bool PlaceSentinel(const std::string& marker);
+
+// The sentinel's contents, or nothing when it is gone.
+std::string ReadSentinel();
+
+// True when another thread can open the clipboard right now: nobody left it open.
+bool ClipboardIsFree();
+
+// Keeps the clipboard open, for a window of a thread of its own, for as long
+// as it lives.
+class ClipboardHolder {
+ public:
+  ClipboardHolder();
+  ~ClipboardHolder();
+  ClipboardHolder(const ClipboardHolder&) = delete;
+  ClipboardHolder& operator=(const ClipboardHolder&) = delete;
+
+  // Whether the other thread managed to open the clipboard.
+  bool holding() const { return openedInTime_ && holding_; }
+
+ private:
+  static DWORD WINAPI Hold(void* self);
+
+  HANDLE opened_;
+  HANDLE release_;
+  bool holding_ = false;
+  bool openedInTime_ = false;
+  HANDLE thread_;
+};
+
+// An invisible top-level window of the calling thread, destroyed with the object.
+class TestWindow {
+ public:
+  TestWindow();
+  ~TestWindow();
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+}  // namespace tessavel::testing

@@ -1,0 +1,157 @@
+// Placing text on Wine's real clipboard, and the guards of the memory block.
+#include "report/clipboard_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "report/global_memory.h"
+#include "report/tests/clipboard_probe.h"
+
+namespace tessavel {
+namespace {
+
+using testing::ClipboardFormats;
+using testing::ClipboardHolder;
+using testing::ClipboardIsFree;
+using testing::PlaceSentinel;
+using testing::ReadClipboardUnicodeText;
+using testing::ReadSentinel;
+using testing::SentinelFormat;
+using testing::TestWindow;
+
+struct TextCase {
+  const char* name;
+  std::wstring text;
+};
+
+std::wstring LongText() {
+  std::wstring text;
+  for (int line = 0; line < 20000; ++line) text += L"SHA-512: 0123456789ABCDEF0123456789ABCDEF\r\n";
+  return text;
+}
+
+class ClipboardTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(PlaceSentinel("before")); }
+  void TearDown() override { EXPECT_TRUE(ClipboardIsFree()) << "the clipboard was left open"; }
+};
+
+TEST_F(ClipboardTextTest, PlacesTheTextUnitForUnitWithOneZeroAfterIt) {
+  const TextCase cases[] = {
+      {"empty", L""},
+      {"one line", L"abc\r\n"},
+      {"report lines", L"a.txt\r\nMD5: D41D8CD98F00B204E9800998ECF8427E\r\n\r\nb.txt\r\n"},
+      {"beyond ASCII, a surrogate pair, lone CR and LF", L"\u00E9\u4E2D\xD83D\xDE00\r\n\r\n\n\r\uFFFD"},
+      {"large", LongText()},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(PlaceSentinel("before"));
+    ASSERT_TRUE(SetClipboardText(nullptr, row.text));
+
+    const auto placed = ReadClipboardUnicodeText();
+    ASSERT_TRUE(placed.present);
+    const size_t n = row.text.size();
+    EXPECT_EQ(placed.blockBytes, 2 * n + 2);
+    ASSERT_EQ(placed.bytes.size(), 2 * n + 2);
+    EXPECT_EQ(placed.bytes[2 * n], 0);
+    EXPECT_EQ(placed.bytes[2 * n + 1], 0);
+    EXPECT_TRUE(std::equal(row.text.begin(), row.text.end(),
+                           reinterpret_cast<const wchar_t*>(placed.bytes.data())));
+    EXPECT_TRUE(ReadSentinel().empty()) << "what the clipboard held before is still there";
+    EXPECT_TRUE(ClipboardIsFree());
+  }
+}
+
+TEST_F(ClipboardTextTest, PlacesUnicodeTextAlone) {
+  ASSERT_TRUE(SetClipboardText(nullptr, L"only text\r\n"));
+  // Windows offers CF_TEXT, CF_OEMTEXT and CF_LOCALE beside CF_UNICODETEXT by
+  // conversion; nothing else may be there.
+  const UINT mayAppear[] = {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT, CF_LOCALE};
+  const auto formats = ClipboardFormats();
+  EXPECT_NE(std::find(formats.begin(), formats.end(), UINT{CF_UNICODETEXT}), formats.end());
+  for (UINT format : formats) {
+    EXPECT_NE(std::find(std::begin(mayAppear), std::end(mayAppear), format), std::end(mayAppear))
+        << "unexpected clipboard format " << format;
+  }
+}
+
+TEST_F(ClipboardTextTest, OpensTheClipboardForTheOwnerWindow) {
+  TestWindow owner;
+  ASSERT_NE(owner.get(), nullptr);
+  ASSERT_TRUE(SetClipboardText(owner.get(), L"owned"));
+  EXPECT_EQ(GetClipboardOwner(), owner.get());
+  EXPECT_EQ(ReadClipboardUnicodeText().text, L"owned");
+
+  ASSERT_TRUE(SetClipboardText(nullptr, L"unowned"));
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  EXPECT_EQ(ReadClipboardUnicodeText().text, L"unowned");
+}
+
+TEST_F(ClipboardTextTest, AClipboardHeldByAnotherThreadRefusesTheTextAndKeepsItsContents) {
+  const DWORD sequenceBefore = GetClipboardSequenceNumber();
+  {
+    ClipboardHolder holder;
+    ASSERT_TRUE(holder.holding());
+    EXPECT_FALSE(SetClipboardText(nullptr, L"refused"));
+  }
+  EXPECT_EQ(GetClipboardSequenceNumber(), sequenceBefore);
+  EXPECT_EQ(ReadSentinel(), "before");
+  EXPECT_FALSE(ReadClipboardUnicodeText().present);
+}
+
+TEST_F(ClipboardTextTest, ManyPlacementsLeaveTheClipboardUsable) {
+  // Each placement empties the clipboard, which frees the block placed
+  // before; the clipboard stays free between calls.
+  for (int round = 0; round < 200; ++round) {
+    const std::wstring text = L"round " + std::to_wstring(round) + L"\r\n";
+    ASSERT_TRUE(SetClipboardText(nullptr, text)) << "round " << round;
+    ASSERT_EQ(ReadClipboardUnicodeText().text, text);
+  }
+}
+
+// Moveable blocks carry a lock count and a handle that becomes invalid when
+// freed, so the guards' effect can be read back from the platform.
+TEST(GlobalMemoryGuards, TheBlockIsFreedUnlessReleasedAndTheLockUndoneOnScopeExit) {
+  HGLOBAL freed = nullptr;
+  {
+    GlobalMemoryBlock block(GMEM_MOVEABLE, 64);
+    ASSERT_TRUE(block);
+    freed = block.Get();
+    {
+      LockedGlobal locked(block.Get());
+      ASSERT_TRUE(locked);
+      EXPECT_EQ(GlobalFlags(block.Get()) & GMEM_LOCKCOUNT, 1u);
+    }
+    EXPECT_EQ(GlobalFlags(block.Get()) & GMEM_LOCKCOUNT, 0u);
+  }
+  EXPECT_EQ(GlobalFlags(freed), GMEM_INVALID_HANDLE);
+
+  HGLOBAL kept = nullptr;
+  {
+    GlobalMemoryBlock block(GMEM_MOVEABLE, 64);
+    ASSERT_TRUE(block);
+    kept = block.Release();
+    EXPECT_FALSE(block);
+  }
+  EXPECT_NE(GlobalFlags(kept), GMEM_INVALID_HANDLE);
+  EXPECT_EQ(GlobalSize(kept), 64u);
+  GlobalFree(kept);
+}
+
+TEST(GlobalMemoryGuards, ABlockThatCannotBeLockedGivesNoPointer) {
+  // A moveable block of zero bytes is discarded from the start.
+  GlobalMemoryBlock discarded(GMEM_MOVEABLE, 0);
+  ASSERT_TRUE(discarded);
+  LockedGlobal locked(discarded.Get());
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(locked.Data(), nullptr);
+
+  LockedGlobal none(nullptr);
+  EXPECT_FALSE(none);
+}
+
+}  // namespace
+}  // namespace tessavel
