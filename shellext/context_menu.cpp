@@ -1,0 +1,79 @@
+// IContextMenu: the one command, its help text and running it.
+#include <climits>
+
+#include "com/catch_as_hresult.h"
+#include "shellext/create_hash.h"
+
+namespace tessavel {
+namespace {
+
+// Offset 0 of the granted range carries no item; the command sits at 1 and
+// both offsets count as used.
+constexpr UINT kCommandOffset = 1;
+constexpr USHORT kCommandIdsUsed = 2;
+
+constexpr wchar_t kMenuTextOneFile[] = L"Create Checksum";
+constexpr wchar_t kMenuTextSeveralFiles[] = L"Create Checksums";
+constexpr wchar_t kHelpTextWide[] = L"File Checksum Extension by Veskaro";
+constexpr char kHelpTextNarrow[] = "File Checksum Extension by Veskaro";
+
+// lstrcpyn takes the buffer size as an int.
+int CopyLimit(UINT cchMax) noexcept {
+  return cchMax > static_cast<UINT>(INT_MAX) ? INT_MAX : static_cast<int>(cchMax);
+}
+
+}  // namespace
+
+STDMETHODIMP CCreateHash::QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst,
+                                           UINT /*idCmdLast*/, UINT uFlags) noexcept {
+  return com::CatchAsHresult([&]() -> HRESULT {
+    // The shell asks for the default item only; this handler has none.
+    if (uFlags & CMF_DEFAULTONLY) return S_OK;
+    if (m_files.empty()) return S_OK;
+    const wchar_t* text = m_files.size() == 1 ? kMenuTextOneFile : kMenuTextSeveralFiles;
+    // A failed insertion is not the shell's concern: the identifiers still
+    // count as used.
+    InsertMenuW(hmenu, indexMenu, MF_BYPOSITION, idCmdFirst + kCommandOffset, text);
+    return MAKE_HRESULT(SEVERITY_SUCCESS, 0, kCommandIdsUsed);
+  });
+}
+
+STDMETHODIMP CCreateHash::GetCommandString(UINT_PTR idCmd, UINT uType, UINT* /*pReserved*/,
+                                           CHAR* pszName, UINT cchMax) noexcept {
+  return com::CatchAsHresult([&]() -> HRESULT {
+    if (idCmd != 0 && idCmd != kCommandOffset) return E_INVALIDARG;
+    // Help text is all there is: the verb requests (GCS_VERBA, GCS_VALIDATEA)
+    // are refused, and every wide request is answered with the help text.
+    if (!(uType & (GCS_HELPTEXTA | GCS_UNICODE))) return E_INVALIDARG;
+    // lstrcpyn would write nothing here either, but through a null pointer
+    // only under its fault handler.
+    if (!pszName || cchMax == 0) return S_OK;
+    if (uType & GCS_UNICODE) {
+      lstrcpynW(reinterpret_cast<LPWSTR>(pszName), kHelpTextWide, CopyLimit(cchMax));
+    } else {
+      lstrcpynA(pszName, kHelpTextNarrow, CopyLimit(cchMax));
+    }
+    return S_OK;
+  });
+}
+
+STDMETHODIMP CCreateHash::InvokeCommand(CMINVOKECOMMANDINFO* pici) noexcept {
+  return com::CatchAsHresult([&]() -> HRESULT {
+    if (!pici) return E_INVALIDARG;
+    const auto verb = reinterpret_cast<UINT_PTR>(pici->lpVerb);
+    // Bits above the low 16 mean lpVerb points to a verb string, and this
+    // handler offers no verb by name.
+    if (verb >> 16 != 0) return E_INVALIDARG;
+    if (LOWORD(verb) != kCommandOffset) return E_INVALIDARG;
+
+    ChecksumReport report = BuildChecksumReport(m_files);
+    const HWND owner = pici->hwnd;
+    // The summary must not claim the results are on the clipboard when they
+    // are not.
+    if (!SetClipboardText(owner, report.clipboardText)) MarkClipboardRefused(report.summaryText);
+    ShowSummary(owner, report.summaryText);
+    return S_OK;
+  });
+}
+
+}  // namespace tessavel

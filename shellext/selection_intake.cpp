@@ -1,0 +1,54 @@
+// IShellExtInit::Initialize: the shell's selection becomes m_files.
+#include <utility>
+
+#include "com/catch_as_hresult.h"
+#include "report/global_memory.h"
+#include "shellext/code_unit_order.h"
+#include "shellext/create_hash.h"
+#include "shellext/drop_list_reader.h"
+#include "shellext/stg_medium_guard.h"
+
+namespace tessavel {
+
+STDMETHODIMP CCreateHash::Initialize(PCIDLIST_ABSOLUTE /*pidlFolder*/, IDataObject* pdtobj,
+                                     HKEY /*hkeyProgID*/) noexcept {
+  return com::CatchAsHresult([&]() -> HRESULT {
+    if (!pdtobj) return E_INVALIDARG;
+
+    FORMATETC request{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM received{};
+    received.tymed = TYMED_HGLOBAL;
+    received.hGlobal = nullptr;
+    received.pUnkForRelease = nullptr;
+    // A failed request leaves nothing to give back.
+    if (FAILED(pdtobj->GetData(&request, &received))) return E_INVALIDARG;
+    const StgMediumGuard medium(received);
+    // A data object that answers with some other medium than the one asked
+    // for has no drop list in hGlobal; reading one there could crash the host.
+    if (medium.Get().tymed != TYMED_HGLOBAL) return E_INVALIDARG;
+
+    // Declared after the medium, so the memory is unlocked before the medium
+    // is released.
+    const LockedGlobal locked(medium.Get().hGlobal);
+    if (!locked) return E_INVALIDARG;
+
+    const DropListReader dropList(static_cast<HDROP>(medium.Get().hGlobal));
+    const UINT count = dropList.CountEntries();
+    if (count == 0) return E_INVALIDARG;
+
+    // Built aside, so that running out of memory leaves the earlier list.
+    std::vector<std::wstring> files;
+    for (UINT index = 0; index < count; ++index) {
+      std::wstring path = dropList.ReadPath(index);
+      // INVALID_FILE_ATTRIBUTES has every bit set, so an entry that cannot
+      // be queried (gone, or no path at all) is left out with the folders.
+      if (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) continue;
+      files.push_back(std::move(path));
+    }
+    SortInCodeUnitOrder(files);
+    m_files.swap(files);
+    return S_OK;
+  });
+}
+
+}  // namespace tessavel

@@ -1,0 +1,107 @@
+// Running out of memory inside the shell's calls: each allocation made during
+// the call is refused in turn. The call must answer E_OUTOFMEMORY, leave the
+// object as it was and show nothing; no exception may reach the shell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "report/tests/clipboard_probe.h"
+#include "report/tests/summary_box_watcher.h"
+#include "shellext/tests/stack_create_hash.h"
+#include "shellext/tests/failing_allocator.h"
+#include "shellext/tests/selection_fixtures.h"
+
+namespace tessavel {
+namespace {
+
+using testing::AllocationFailure;
+using testing::ComApartment;
+using testing::SummaryBoxWatcher;
+using testing::TempFolder;
+
+// Far more allocations than either call makes: reaching it means the loop
+// never got to a call that ran to its end.
+constexpr size_t kAllocationLimit = 100000;
+
+class OutOfMemoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(apartment_.result())); }
+  ComApartment apartment_;
+  TempFolder folder_;
+};
+
+TEST_F(OutOfMemoryTest, InitializeKeepsTheEarlierListWhenMemoryRunsOut) {
+  const std::wstring first = folder_.AddFile(L"first.txt");
+  const std::vector<std::wstring> later = {folder_.AddFile(L"c.txt"), folder_.AddFile(L"a.txt"),
+                                           folder_.AddFile(L"b.txt")};
+  auto firstSelection = testing::ShellDataObject(folder_.path(), {L"first.txt"});
+  auto laterSelection = testing::ShellDataObject(folder_.path(), {L"c.txt", L"a.txt", L"b.txt"});
+  ASSERT_TRUE(firstSelection && laterSelection);
+
+  StackCreateHash object;
+  ASSERT_EQ(object.Initialize(nullptr, firstSelection.Get(), nullptr), S_OK);
+  size_t refusals = 0;
+  for (size_t allowed = 0; allowed < kAllocationLimit; ++allowed) {
+    HRESULT result;
+    bool fired;
+    {
+      AllocationFailure failure(allowed);
+      result = object.Initialize(nullptr, laterSelection.Get(), nullptr);
+      fired = failure.fired();
+    }
+    if (!fired) {
+      EXPECT_EQ(result, S_OK);
+      EXPECT_EQ(object.GetFiles(), (std::vector<std::wstring>{later[1], later[2], later[0]}));
+      break;
+    }
+    ++refusals;
+    ASSERT_EQ(result, E_OUTOFMEMORY) << "allocation " << allowed;
+    ASSERT_EQ(object.GetFiles(), std::vector<std::wstring>{first}) << "allocation " << allowed;
+  }
+  EXPECT_GT(refusals, 0u);
+}
+
+TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
+  folder_.AddFile(L"only.txt", "abc");
+  auto selection = testing::ShellDataObject(folder_.path(), {L"only.txt"});
+  ASSERT_TRUE(selection);
+  StackCreateHash object;
+  ASSERT_EQ(object.Initialize(nullptr, selection.Get(), nullptr), S_OK);
+  CMINVOKECOMMANDINFO info{};
+  info.cbSize = sizeof(info);
+  info.lpVerb = MAKEINTRESOURCEA(1);
+
+  size_t refusals = 0;
+  bool ranToTheEnd = false;
+  for (size_t allowed = 0; allowed < kAllocationLimit && !ranToTheEnd; ++allowed) {
+    ASSERT_TRUE(testing::PlaceSentinel("before"));
+    SummaryBoxWatcher watcher;
+    HRESULT result;
+    bool fired;
+    {
+      AllocationFailure failure(allowed);
+      result = object.InvokeCommand(&info);
+      fired = failure.fired();
+    }
+    const auto box = watcher.Finish();
+    ranToTheEnd = !fired;
+    if (result == E_OUTOFMEMORY) {
+      ++refusals;
+      ASSERT_TRUE(fired);
+      ASSERT_FALSE(box.seen) << "allocation " << allowed;
+      ASSERT_EQ(testing::ReadSentinel(), "before") << "allocation " << allowed;
+    } else {
+      // A file whose digests could not be computed is reported, not refused.
+      ASSERT_EQ(result, S_OK) << "allocation " << allowed;
+      ASSERT_TRUE(box.seen) << "allocation " << allowed;
+    }
+  }
+  EXPECT_TRUE(ranToTheEnd);
+  EXPECT_GT(refusals, 0u);
+  EXPECT_TRUE(testing::ClipboardIsFree());
+  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+}
+
+}  // namespace
+}  // namespace tessavel

@@ -1,0 +1,208 @@
+// IShellExtInit::Initialize over Wine's real shell data objects, and over a
+// data object of the tests' own where the shell's cannot show a case.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "shellext/tests/stack_create_hash.h"
+#include "shellext/tests/selection_fixtures.h"
+
+namespace tessavel {
+namespace {
+
+using testing::ComApartment;
+using testing::DropListDataObject;
+using testing::ShellDataObject;
+using testing::TempFolder;
+using Files = std::vector<std::wstring>;
+
+class SelectionIntakeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(apartment_.result())); }
+
+  // Initialises `object` with the shell's data object for `names` in the folder.
+  HRESULT InitializeFromShell(CCreateHash& object, const Files& names) {
+    auto dataObject = ShellDataObject(folder_.path(), names);
+    EXPECT_TRUE(dataObject) << "no shell data object";
+    if (!dataObject) return E_FAIL;
+    return object.Initialize(nullptr, dataObject.Get(), nullptr);
+  }
+
+  ComApartment apartment_;
+  TempFolder folder_;
+};
+
+TEST_F(SelectionIntakeTest, KeepsTheSelectedFilesSortedAndLeavesOutFolders) {
+  const Files files = {folder_.AddFile(L"b.txt"), folder_.AddFile(L"A.txt"), folder_.AddFile(L"c.dat")};
+  folder_.AddFolder(L"sub");
+  folder_.AddFolder(L"Another folder");
+
+  StackCreateHash object;
+  ASSERT_EQ(InitializeFromShell(object, {L"b.txt", L"sub", L"A.txt", L"Another folder", L"c.dat"}), S_OK);
+  EXPECT_EQ(object.GetFiles(), (Files{files[1], files[0], files[2]}));
+}
+
+TEST_F(SelectionIntakeTest, OneFileAndOnlyFolders) {
+  const std::wstring file = folder_.AddFile(L"only.bin");
+  folder_.AddFolder(L"one");
+  folder_.AddFolder(L"two");
+
+  StackCreateHash object;
+  ASSERT_EQ(InitializeFromShell(object, {L"only.bin"}), S_OK);
+  EXPECT_EQ(object.GetFiles(), Files{file});
+
+  // A new selection replaces the list, even with nothing left in it.
+  ASSERT_EQ(InitializeFromShell(object, {L"one", L"two"}), S_OK);
+  EXPECT_TRUE(object.GetFiles().empty());
+}
+
+TEST_F(SelectionIntakeTest, LeavesOutAFileDeletedBeforeTheCallAndKeepsOneThatCannotBeRead) {
+  const std::wstring kept = folder_.AddFile(L"kept.txt");
+  const std::wstring gone = folder_.AddFile(L"gone.txt");
+  const std::wstring locked = folder_.AddFile(L"locked.txt");
+  auto dataObject = ShellDataObject(folder_.path(), {L"kept.txt", L"gone.txt", L"locked.txt"});
+  ASSERT_TRUE(dataObject);
+  ASSERT_TRUE(DeleteFileW(gone.c_str()));
+  // Opened with no sharing: nobody else can read it while the handle is open.
+  HANDLE exclusive = CreateFileW(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(exclusive, INVALID_HANDLE_VALUE);
+
+  StackCreateHash object;
+  const HRESULT result = object.Initialize(nullptr, dataObject.Get(), nullptr);
+  CloseHandle(exclusive);
+  ASSERT_EQ(result, S_OK);
+  EXPECT_EQ(object.GetFiles(), (Files{kept, locked}));
+}
+
+// Every input order of each row must give the row's order: UTF-16 code units
+// compared as unsigned numbers, case-sensitive and blind to path components.
+TEST_F(SelectionIntakeTest, SortsByUtf16CodeUnit) {
+  struct OrderCase {
+    const char* name;
+    Files sorted;  // relative to the folder, in the expected order
+  };
+  const OrderCase cases[] = {
+      {"uppercase before lowercase", {L"Beta.txt", L"Zeta.txt", L"alpha.txt"}},
+      {"a prefix first", {L"a.txt", L"a.txt.bak"}},
+      {"hyphen-minus before full stop", {L"a-b.txt", L"a.txt"}},
+      {"hyphen-minus before the separator", {L"x-y\\f.txt", L"x\\f.txt"}},
+      {"a surrogate pair before U+FF01", {L"n\xD83D\xDE00.txt", L"n\xFF01.txt"}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    TempFolder folder;
+    Files expected;
+    for (const auto& relative : row.sorted) {
+      const size_t separator = relative.find(L'\\');
+      if (separator != std::wstring::npos) folder.AddFolder(relative.substr(0, separator));
+      expected.push_back(folder.AddFile(relative));
+      ASSERT_FALSE(expected.back().empty());
+    }
+    Files order = expected;
+    std::sort(order.begin(), order.end());
+    do {
+      DropListDataObject dataObject(order);
+      StackCreateHash object;
+      ASSERT_EQ(object.Initialize(nullptr, &dataObject, nullptr), S_OK);
+      EXPECT_EQ(object.GetFiles(), expected);
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+}
+
+// A path beyond 1039 code units must be read whole: cut to that length it
+// can name another existing file, whose digests would then be reported
+// under the selected file's name.
+TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
+  constexpr size_t kCutLength = 1039;
+  std::wstring folder = L"\\\\?\\" + folder_.path();
+  // Deep enough that a file name of 150 to 250 units crosses the cut.
+  for (size_t room = kCutLength - folder.size() - 1; room > 250; room = kCutLength - folder.size() - 1) {
+    folder += L"\\" + std::wstring(std::min<size_t>(200, room - 151), L'd');
+    ASSERT_FALSE(folder_.AddFolder(folder).empty());
+  }
+  const std::wstring cutName(kCutLength - folder.size() - 1, L'f');
+  const std::wstring cutPath = folder_.AddFile(folder + L"\\" + cutName, "the wrong file\n");
+  const std::wstring longPath = folder_.AddFile(folder + L"\\" + cutName + L".long", "the selected file\n");
+  const std::wstring missingPath = folder + L"\\" + cutName + L".gone";
+  ASSERT_EQ(cutPath.size(), kCutLength);
+  ASSERT_GT(longPath.size(), kCutLength);
+
+  DropListDataObject dataObject({missingPath, longPath});
+  StackCreateHash object;
+  ASSERT_EQ(object.Initialize(nullptr, &dataObject, nullptr), S_OK);
+  EXPECT_EQ(object.GetFiles(), Files{longPath});
+}
+
+// What becomes of the list and of the medium on each way through the call.
+// Every row starts from an object that already holds a first selection.
+TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
+  const std::wstring first = folder_.AddFile(L"first.txt");
+  const std::wstring second = folder_.AddFile(L"second.txt");
+  const Files emptyDropList;
+  // Wine reports a drop list without paths as one entry with an empty path;
+  // the result follows what the platform reports.
+  HGLOBAL probe = testing::BuildDropList(emptyDropList);
+  const UINT emptyListCount = DragQueryFileW(static_cast<HDROP>(probe), 0xFFFFFFFF, nullptr, 0);
+  GlobalFree(probe);
+
+  using Answer = DropListDataObject::Answer;
+  struct MediumCase {
+    const char* name;
+    Answer answer;
+    Files dropList;
+    HRESULT result;
+    int mediaReleased;
+    Files filesAfter;
+  };
+  const MediumCase cases[] = {
+      {"the request fails", Answer::kFailure, {second}, E_INVALIDARG, 0, {first}},
+      {"the block cannot be locked", Answer::kUnlockableBlock, {second}, E_INVALIDARG, 1, {first}},
+      {"another medium than global memory", Answer::kStreamMedium, {second}, E_INVALIDARG, 1, {first}},
+      {"a drop list without paths", Answer::kDropList, emptyDropList,
+       emptyListCount == 0 ? E_INVALIDARG : S_OK, 1, emptyListCount == 0 ? Files{first} : Files{}},
+      {"a path that names nothing, and an empty one", Answer::kDropList,
+       {folder_.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
+      {"a new selection", Answer::kDropList, {second}, S_OK, 1, {second}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    StackCreateHash object;
+    DropListDataObject firstSelection({first});
+    ASSERT_EQ(object.Initialize(nullptr, &firstSelection, nullptr), S_OK);
+
+    DropListDataObject dataObject(row.dropList, row.answer);
+    EXPECT_EQ(object.Initialize(nullptr, &dataObject, nullptr), row.result);
+    EXPECT_EQ(object.GetFiles(), row.filesAfter);
+    EXPECT_EQ(dataObject.mediaReleased(), row.mediaReleased);
+    EXPECT_EQ(dataObject.references(), 1) << "the data object must not be kept";
+    ASSERT_EQ(dataObject.getDataCalls(), 1);
+    const FORMATETC& request = dataObject.lastRequest();
+    EXPECT_EQ(request.cfFormat, CF_HDROP);
+    EXPECT_EQ(request.ptd, nullptr);
+    EXPECT_EQ(request.dwAspect, static_cast<DWORD>(DVASPECT_CONTENT));
+    EXPECT_EQ(request.lindex, -1);
+    EXPECT_EQ(request.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+    if (HGLOBAL block = dataObject.lastBlock()) {
+      EXPECT_EQ(testing::LockCount(block), 0u) << "the drop list was left locked";
+    }
+  }
+}
+
+TEST_F(SelectionIntakeTest, ANullDataObjectIsRefusedAndChangesNothing) {
+  StackCreateHash object;
+  EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_TRUE(object.GetFiles().empty());
+
+  const std::wstring file = folder_.AddFile(L"file.txt");
+  ASSERT_EQ(InitializeFromShell(object, {L"file.txt"}), S_OK);
+  EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_EQ(object.GetFiles(), Files{file});
+}
+
+}  // namespace
+}  // namespace tessavel
