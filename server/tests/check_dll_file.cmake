@@ -1,3 +1,4 @@
+cmake_policy(SET CMP0057 NEW)
 # Checks the export and import tables of a built DLL with objdump:
 #   cmake -DOBJDUMP=... -DDLL=... -P check_dll_file.cmake
 # The shell loads the DLL by the four COM entry points, by name; the DLL must
@@ -13,20 +14,23 @@ if(NOT dump MATCHES "Name[ \t]+[0-9a-fA-F]+[ \t]+Tessavel\\.DLL")
   list(APPEND failures "the export directory does not name the module Tessavel.DLL")
 endif()
 
-# Ordinals 1 to 4, in alphabetical order of the names.
-set(ordinal 1)
-foreach(name DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
-  if(NOT dump MATCHES "\\[[ ]*[0-9]+\\] \\+base\\[[ ]*${ordinal}\\][ ]+[0-9a-fA-F]+ Export RVA[^\n]*\n?[^\n]*${name}"
-     AND NOT dump MATCHES "[ \t]${ordinal}[ \t]+[0-9a-fA-F]+[ \t]+${name}")
-    list(APPEND failures "${name} is not exported by name with ordinal ${ordinal}")
-  endif()
-  math(EXPR ordinal "${ordinal} + 1")
+# Ordinals 1 to 4, in alphabetical order of the names. objdump lists each
+# name with its index into the address table; the ordinal adds the base.
+string(REGEX MATCH "Ordinal Base ([0-9]+)" base_line "${dump}")
+set(base ${CMAKE_MATCH_1})
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(([ \t]+\\[[ 0-9]+\\] [^\n]+\n?)+)" table "${dump}")
+string(REGEX MATCHALL "\\[[ 0-9]+\\] [A-Za-z_][A-Za-z0-9_@]*" exported "${CMAKE_MATCH_1}")
+set(found "")
+foreach(entry IN LISTS exported)
+  string(REGEX REPLACE "\\[ *([0-9]+)\\] (.*)" "\\1;\\2" pair "${entry}")
+  list(GET pair 0 index)
+  list(GET pair 1 name)
+  math(EXPR ordinal "${index} + ${base}")
+  list(APPEND found "${ordinal}:${name}")
 endforeach()
-string(REGEX MATCHALL "\\[Ordinal/Name Pointer\\] Table[^\n]*" tables "${dump}")
-string(REGEX MATCHALL "\n[ \t]+\\[[ ]*[0-9]+\\] [A-Za-z_][A-Za-z0-9_@]*" exported "${dump}")
-list(LENGTH exported export_count)
-if(NOT export_count EQUAL 4)
-  list(APPEND failures "expected exactly 4 exports, found ${export_count}: ${exported}")
+set(expected "1:DllCanUnloadNow;2:DllGetClassObject;3:DllRegisterServer;4:DllUnregisterServer")
+if(NOT found STREQUAL expected)
+  list(APPEND failures "exports are [${found}], expected [${expected}]")
 endif()
 
 set(system_dlls

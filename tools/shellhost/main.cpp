@@ -12,6 +12,7 @@
 // what the clipboard then holds. Unattended it closes the box itself;
 // --interactive leaves it up for a person.
 #include <windows.h>
+#include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 #include <wrl/client.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "tools/shellhost/console_output.h"
+#include "tools/shellhost/drop_list_data_object.h"
 #include "tools/shellhost/message_box_watcher.h"
 
 using Microsoft::WRL::ComPtr;
@@ -94,14 +96,52 @@ bool ParseOptions(int argc, wchar_t** argv, Options& options) {
   return !options.paths.empty();
 }
 
-// An absolute item identifier list for a path. A path that names nothing still
-// gets a simple one, the way a selection looks when a file is deleted after it
-// was selected, so the handler meets that case as Explorer would hand it over.
-UniquePidl PidlForPath(const std::wstring& path) {
-  ITEMIDLIST* pidl = nullptr;
-  if (SUCCEEDED(SHParseDisplayName(path.c_str(), nullptr, &pidl, 0, nullptr))) return UniquePidl(pidl);
-  PrintLine(L"  (not found: passed on as a selection whose file has gone)");
-  return UniquePidl(SHSimpleIDListFromPath(path.c_str()));
+std::wstring ParentFolder(const std::wstring& path) {
+  const size_t separator = path.find_last_of(L'\\');
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
+}
+
+// Explorer hands handlers the selection of one folder as that folder's data
+// object over its items; shellhost does the same whenever every path lies in
+// one folder. An item that names nothing gets a simple identifier, the way a
+// selection looks when a file was deleted after it was selected. A selection
+// across folders (a search result) arrives as a plain drop list instead:
+// Wine's shell data objects render drop lists for the items of one folder only.
+HRESULT CreateSelection(const std::vector<std::wstring>& paths, ComPtr<IDataObject>& selection) {
+  const std::wstring parent = ParentFolder(paths.front());
+  bool oneFolder = !parent.empty();
+  for (const auto& path : paths) oneFolder = oneFolder && ParentFolder(path) == parent;
+  if (!oneFolder) {
+    PrintLine(L"The items lie in several folders: they are handed over as a drop list.");
+    return shellhost::CreateDropListDataObject(paths, selection.ReleaseAndGetAddressOf());
+  }
+
+  ComPtr<IShellFolder> desktop;
+  HRESULT hr = SHGetDesktopFolder(&desktop);
+  if (FAILED(hr)) return hr;
+  std::wstring parentName = parent;
+  ITEMIDLIST* rawParent = nullptr;
+  if (FAILED(hr = desktop->ParseDisplayName(nullptr, nullptr, parentName.data(), nullptr, &rawParent, nullptr))) return hr;
+  UniquePidl parentPidl(rawParent);
+  ComPtr<IShellFolder> folder;
+  if (FAILED(hr = desktop->BindToObject(parentPidl.get(), nullptr, IID_PPV_ARGS(&folder)))) return hr;
+
+  std::vector<UniquePidl> children;
+  std::vector<LPCITEMIDLIST> items;
+  for (const auto& path : paths) {
+    std::wstring name = path.substr(parent.size());
+    ITEMIDLIST* child = nullptr;
+    if (FAILED(folder->ParseDisplayName(nullptr, nullptr, name.data(), nullptr, &child, nullptr))) {
+      PrintLine(L"  (" + path + L" names nothing: passed on as a selection whose file has gone)");
+      UniquePidl simple(SHSimpleIDListFromPath(path.c_str()));
+      if (!simple) return E_FAIL;
+      child = ILClone(ILFindLastID(simple.get()));
+    }
+    children.emplace_back(child);
+    items.push_back(child);
+  }
+  return folder->GetUIObjectOf(nullptr, static_cast<UINT>(items.size()), items.data(), IID_IDataObject, nullptr,
+                               reinterpret_cast<void**>(selection.ReleaseAndGetAddressOf()));
 }
 
 std::vector<Handler> RegisteredHandlers() {
@@ -136,6 +176,26 @@ std::wstring ClipboardText() {
   return text;
 }
 
+// What the handlers will read: the selection as a drop list of paths.
+void PrintDropList(IDataObject* selection) {
+  FORMATETC format{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+  STGMEDIUM medium{};
+  const HRESULT hr = selection->GetData(&format, &medium);
+  if (FAILED(hr)) {
+    PrintLine(L"The data object offers no drop list: " + HexResult(hr));
+    return;
+  }
+  const auto drop = static_cast<HDROP>(medium.hGlobal);
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  PrintLine(L"Drop list (" + std::to_wstring(count) + L" paths):");
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    PrintLine(L"  " + path);
+  }
+  ReleaseStgMedium(&medium);
+}
+
 HWND CreateOwnerWindow() {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = DefWindowProcW;
@@ -148,26 +208,14 @@ HWND CreateOwnerWindow() {
 
 int Run(const Options& options) {
   PrintLine(L"Selection (" + std::to_wstring(options.paths.size()) + L" items):");
-  std::vector<UniquePidl> pidls;
-  std::vector<LPCITEMIDLIST> items;
-  for (const auto& path : options.paths) {
-    PrintLine(L"  " + path);
-    pidls.push_back(PidlForPath(path));
-    if (!pidls.back()) {
-      PrintLine(L"  (no item identifier for this path)");
-      return 2;
-    }
-    items.push_back(pidls.back().get());
-  }
-
-  // With the desktop as the parent, every item is an absolute identifier, so
-  // the selection may span folders as it does in a search result.
+  for (const auto& path : options.paths) PrintLine(L"  " + path);
   ComPtr<IDataObject> selection;
-  HRESULT hr = CIDLData_CreateFromIDArray(nullptr, static_cast<UINT>(items.size()), items.data(), &selection);
+  HRESULT hr = CreateSelection(options.paths, selection);
   if (FAILED(hr)) {
-    PrintLine(L"Could not build the shell data object: " + HexResult(hr));
+    PrintLine(L"Could not build the selection's data object: " + HexResult(hr));
     return 2;
   }
+  PrintDropList(selection.Get());
 
   HKEY rawProgId = nullptr;
   RegOpenKeyExW(HKEY_CLASSES_ROOT, L"*", 0, KEY_READ, &rawProgId);

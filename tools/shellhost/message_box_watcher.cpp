@@ -7,10 +7,10 @@
 namespace shellhost {
 namespace {
 
-// Message boxes are dialogs of the predefined class "#32770"; their text is
-// the static control 0xFFFF and their icon the static control 0x14.
+// Message boxes are dialogs of the predefined class "#32770" whose text is
+// the static control 0xFFFF. The icon's control id differs between Windows
+// and Wine, so it is found by its SS_ICON style.
 constexpr int kMessageTextId = 0xFFFF;
-constexpr int kMessageIconId = 0x14;
 
 struct FindContext {
   DWORD processId;
@@ -26,6 +26,14 @@ BOOL CALLBACK FindOwnDialog(HWND window, LPARAM param) {
   if (processId == context->processId && IsWindowVisible(window) &&
       lstrcmpW(className, L"#32770") == 0) {
     context->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK FindIconControl(HWND child, LPARAM param) {
+  if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+    *reinterpret_cast<HWND*>(param) = child;
     return FALSE;
   }
   return TRUE;
@@ -109,7 +117,9 @@ void MessageBoxWatcher::Watch() {
   report_.seen = true;
   report_.caption = WindowText(box);
   if (HWND textControl = GetDlgItem(box, kMessageTextId)) report_.text = WindowText(textControl);
-  const auto icon = reinterpret_cast<HICON>(SendDlgItemMessageW(box, kMessageIconId, STM_GETICON, 0, 0));
+  HWND iconControl = nullptr;
+  EnumChildWindows(box, FindIconControl, reinterpret_cast<LPARAM>(&iconControl));
+  const auto icon = iconControl ? reinterpret_cast<HICON>(SendMessageW(iconControl, STM_GETICON, 0, 0)) : nullptr;
   report_.informationIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_INFORMATION);
 
   if (!captureFile_.empty()) {

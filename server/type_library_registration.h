@@ -1,0 +1,11 @@
+// Registers and unregisters the type library carried as resource TYPELIB 1.
+#pragma once
+
+#include <windows.h>
+
+namespace tessavel {
+
+HRESULT RegisterServerTypeLibrary();
+HRESULT UnregisterServerTypeLibrary();
+
+}  // namespace tessavel

@@ -1,0 +1,88 @@
+#include "tools/shellhost/drop_list_data_object.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstring>
+
+namespace shellhost {
+namespace {
+
+class DropListDataObject : public IDataObject {
+ public:
+  explicit DropListDataObject(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
+  virtual ~DropListDataObject() = default;
+
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (riid != IID_IUnknown && riid != IID_IDataObject) return E_NOINTERFACE;
+    *ppv = static_cast<IDataObject*>(this);
+    AddRef();
+    return S_OK;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
+  STDMETHODIMP_(ULONG) Release() override {
+    const LONG count = InterlockedDecrement(&refs_);
+    if (count == 0) delete this;
+    return static_cast<ULONG>(count);
+  }
+
+  STDMETHODIMP GetData(FORMATETC* format, STGMEDIUM* medium) override {
+    if (!format || !medium) return E_INVALIDARG;
+    HRESULT hr = QueryGetData(format);
+    if (FAILED(hr)) return hr;
+    // DROPFILES, then every path with its terminating zero, then one more zero.
+    size_t units = 1;
+    for (const auto& path : paths_) units += path.size() + 1;
+    const size_t bytes = sizeof(DROPFILES) + units * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!block) return E_OUTOFMEMORY;
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+    for (const auto& path : paths_) {
+      std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+      text += path.size() + 1;
+    }
+    GlobalUnlock(block);
+    medium->tymed = TYMED_HGLOBAL;
+    medium->hGlobal = block;
+    medium->pUnkForRelease = nullptr;
+    return S_OK;
+  }
+  STDMETHODIMP GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+  STDMETHODIMP QueryGetData(FORMATETC* format) override {
+    if (!format) return E_INVALIDARG;
+    if (format->cfFormat != CF_HDROP) return DV_E_FORMATETC;
+    if (!(format->tymed & TYMED_HGLOBAL)) return DV_E_TYMED;
+    return S_OK;
+  }
+  STDMETHODIMP GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override {
+    if (out) out->ptd = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+  STDMETHODIMP EnumFormatEtc(DWORD, IEnumFORMATETC** out) override {
+    if (out) *out = nullptr;
+    return E_NOTIMPL;
+  }
+  STDMETHODIMP DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+  STDMETHODIMP DUnadvise(DWORD) override { return OLE_E_ADVISENOTSUPPORTED; }
+  STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+ private:
+  LONG refs_ = 1;
+  std::vector<std::wstring> paths_;
+};
+
+}  // namespace
+
+HRESULT CreateDropListDataObject(const std::vector<std::wstring>& paths, IDataObject** object) {
+  if (!object) return E_POINTER;
+  *object = new (std::nothrow) DropListDataObject(paths);
+  return *object ? S_OK : E_OUTOFMEMORY;
+}
+
+}  // namespace shellhost
