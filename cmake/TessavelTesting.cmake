@@ -1,22 +1,24 @@
-# tessavel_add_test(NAME SOURCES file... [LIBRARIES lib...] [CLIPBOARD])
+# tessavel_add_test(NAME SOURCES file... [LIBRARIES lib...] [CLIPBOARD] [REGISTRATION])
 #
 # One GoogleTest program, its cases discovered by CTest when the tests run
 # (through Wine for the Windows targets). CLIPBOARD marks programs that use the
-# clipboard or message boxes, which belong to the whole Wine prefix: CTest runs
-# them one at a time.
+# clipboard or message boxes, REGISTRATION those that register the server or
+# depend on it not being registered: both are state of the whole Wine prefix,
+# so CTest runs such cases one at a time. (One lock serves both: discovered
+# tests take a single lock name.)
 function(tessavel_add_test name)
   if(NOT TESSAVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 arg "CLIPBOARD" "" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "CLIPBOARD;REGISTRATION" "" "SOURCES;LIBRARIES")
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
   set(properties TIMEOUT 120)
   if(WIN32)
     list(APPEND properties FIXTURES_REQUIRED wine)
   endif()
-  if(arg_CLIPBOARD)
-    list(APPEND properties RESOURCE_LOCK desktop)
+  if(arg_CLIPBOARD OR arg_REGISTRATION)
+    list(APPEND properties RESOURCE_LOCK wine_prefix_state)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
