@@ -21,6 +21,10 @@ test: $(addprefix test-,$(PRESETS))
 test-%: build-%
 	ctest --preset $* -j $(JOBS)
 
+demo:
+	@scripts/setup.sh
+	@scripts/demo.sh $(FILES)
+
 bench: build
 	@scripts/bench.sh
 
