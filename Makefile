@@ -25,6 +25,12 @@ demo:
 	@scripts/setup.sh
 	@scripts/demo.sh $(FILES)
 
+dist: setup
+	@for preset in win-x86 win-x64; do \
+	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset --target dist -j $(JOBS) || exit 1; \
+	done
+	@ls -l build/win-x86/Tessavel-*-x86.zip build/win-x64/Tessavel-*-x64.zip
+
 bench: build
 	@scripts/bench.sh
 
