@@ -1,7 +1,6 @@
 #include "server/registration.h"
 
-#include <new>
-
+#include "com/catch_as_hresult.h"
 #include "server/identifiers.h"
 #include "server/resource_ids.h"
 #include "server/server_script.h"
@@ -15,11 +14,8 @@ namespace {
 // The module script is given "APPID" by its caller as well; the first one
 // given counts, and both carry the same value.
 HRESULT RunModuleScript(bool registering) noexcept {
-  try {
-    return RunServerScript(IDR_MODULE_SCRIPT, registering, {{L"APPID", kAppIdRegistryForm}});
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  return com::CatchAsHresult(
+      [&] { return RunServerScript(IDR_MODULE_SCRIPT, registering, {{L"APPID", kAppIdRegistryForm}}); });
 }
 
 }  // namespace

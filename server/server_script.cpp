@@ -1,7 +1,6 @@
 #include "server/server_script.h"
 
-#include <new>
-
+#include "com/catch_as_hresult.h"
 #include "com/registry/run_registry_script.h"
 #include "server/identifiers.h"
 #include "server/module_path.h"
@@ -9,7 +8,7 @@
 namespace tessavel {
 
 HRESULT RunServerScript(UINT resourceId, bool registering, const com::Replacements& extra) noexcept {
-  try {
+  return com::CatchAsHresult([&]() -> HRESULT {
     std::wstring path;
     const HRESULT hr = GetModulePath(path);
     if (FAILED(hr)) return hr;
@@ -21,9 +20,7 @@ HRESULT RunServerScript(UINT resourceId, bool registering, const com::Replacemen
     return com::RunRegistryScriptResource(
         path, resourceId, replacements,
         registering ? com::ScriptDirection::Register : com::ScriptDirection::Unregister, HKEY_CLASSES_ROOT);
-  } catch (const std::bad_alloc&) {
-    return E_OUTOFMEMORY;
-  }
+  });
 }
 
 }  // namespace tessavel

@@ -2,8 +2,11 @@
 
 #include <oleauto.h>
 
+#include <new>
 #include <string>
 
+#include "com/catch_as_hresult.h"
+#include "com/com_ptr.h"
 #include "server/module_path.h"
 
 namespace tessavel {
@@ -19,24 +22,20 @@ class TypeLibAttributes {
   TypeLibAttributes& operator=(const TypeLibAttributes&) = delete;
 
   HRESULT Load() { return library_->GetLibAttr(&attributes_); }
-  const TLIBATTR& operator*() const { return *attributes_; }
+  const TLIBATTR* operator->() const { return attributes_; }
 
  private:
   ITypeLib* library_;
   TLIBATTR* attributes_ = nullptr;
 };
 
-struct ReleaseOnExit {
-  ITypeLib* library = nullptr;
-  ~ReleaseOnExit() {
-    if (library) library->Release();
-  }
-};
-
 // The library from the DLL's own resource; failing that, from a .tlb file of
-// the same name beside it.
-HRESULT LoadServerTypeLibrary(const std::wstring& modulePath, ITypeLib** library) {
-  HRESULT hr = LoadTypeLib(modulePath.c_str(), library);
+// the same name beside it (the extension from the name's last full stop on
+// replaced, or added when the name has none).
+HRESULT LoadServerTypeLibrary(std::wstring& modulePath, com::ComPtr<ITypeLib>& library) {
+  HRESULT hr = GetModulePath(modulePath);
+  if (FAILED(hr)) return hr;
+  hr = LoadTypeLib(modulePath.c_str(), library.Put());
   if (SUCCEEDED(hr)) return hr;
   std::wstring tlbPath = modulePath;
   const size_t separator = tlbPath.find_last_of(L"\\/");
@@ -44,33 +43,33 @@ HRESULT LoadServerTypeLibrary(const std::wstring& modulePath, ITypeLib** library
   const size_t dot = tlbPath.rfind(L'.');
   if (dot != std::wstring::npos && dot >= nameStart) tlbPath.erase(dot);
   tlbPath += L".tlb";
-  return LoadTypeLib(tlbPath.c_str(), library);
+  return LoadTypeLib(tlbPath.c_str(), library.Put());
 }
 
 }  // namespace
 
-HRESULT RegisterServerTypeLibrary() {
-  std::wstring path;
-  HRESULT hr = GetModulePath(path);
-  if (FAILED(hr)) return hr;
-  ReleaseOnExit library;
-  hr = LoadServerTypeLibrary(path, &library.library);
-  if (FAILED(hr)) return hr;
-  // The library names no help file, so there is no help folder to give.
-  return RegisterTypeLib(library.library, path.data(), nullptr);
+HRESULT RegisterServerTypeLibrary() noexcept {
+  return com::CatchAsHresult([]() -> HRESULT {
+    std::wstring path;
+    com::ComPtr<ITypeLib> library;
+    const HRESULT hr = LoadServerTypeLibrary(path, library);
+    if (FAILED(hr)) return hr;
+    // The library names no help file, so there is no help folder to give.
+    return RegisterTypeLib(library.Get(), path.data(), nullptr);
+  });
 }
 
-HRESULT UnregisterServerTypeLibrary() {
-  std::wstring path;
-  HRESULT hr = GetModulePath(path);
-  if (FAILED(hr)) return hr;
-  ReleaseOnExit library;
-  hr = LoadServerTypeLibrary(path, &library.library);
-  if (FAILED(hr)) return hr;
-  TypeLibAttributes attributes(library.library);
-  if (FAILED(hr = attributes.Load())) return hr;
-  return UnRegisterTypeLib((*attributes).guid, (*attributes).wMajorVerNum, (*attributes).wMinorVerNum,
-                           (*attributes).lcid, (*attributes).syskind);
+HRESULT UnregisterServerTypeLibrary() noexcept {
+  return com::CatchAsHresult([]() -> HRESULT {
+    std::wstring path;
+    com::ComPtr<ITypeLib> library;
+    HRESULT hr = LoadServerTypeLibrary(path, library);
+    if (FAILED(hr)) return hr;
+    TypeLibAttributes attributes(library.Get());
+    if (FAILED(hr = attributes.Load())) return hr;
+    return UnRegisterTypeLib(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum,
+                             attributes->lcid, attributes->syskind);
+  });
 }
 
 }  // namespace tessavel

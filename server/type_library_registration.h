@@ -5,7 +5,7 @@
 
 namespace tessavel {
 
-HRESULT RegisterServerTypeLibrary();
-HRESULT UnregisterServerTypeLibrary();
+HRESULT RegisterServerTypeLibrary() noexcept;
+HRESULT UnregisterServerTypeLibrary() noexcept;
 
 }  // namespace tessavel

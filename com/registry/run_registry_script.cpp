@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "com/registry/registrar_result.h"
+#include "com/catch_as_hresult.h"
 #include "com/registry/script_parser.h"
 #include "com/registry/script_resource.h"
 
@@ -10,7 +10,7 @@ namespace tessavel::com {
 
 HRESULT RunRegistryScript(const std::wstring& text, const Replacements& replacements, ScriptDirection direction,
                           HKEY classesRoot, ScriptParseError* parseError) noexcept {
-  return ResultOfCall([&]() -> HRESULT {
+  return CatchAsHresult([&]() -> HRESULT {
     RegistryScript script;
     ScriptParseError error;
     if (!ParseRegistryScript(text, replacements, script, error)) {

@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "com/registry/loaded_library.h"
+#include "com/catch_as_hresult.h"
 #include "com/registry/registrar_result.h"
 
 namespace tessavel::com {
 
 HRESULT LoadRegistryScript(HMODULE module, UINT resourceId, std::wstring& script) noexcept {
-  return ResultOfCall([&]() -> HRESULT {
+  return CatchAsHresult([&]() -> HRESULT {
     const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(resourceId), L"REGISTRY");
     if (found == nullptr) return LastErrorResult();
     const DWORD size = SizeofResource(module, found);
