@@ -1,0 +1,313 @@
+// Throughput of the digest engine against the fastest a single thread could
+// do: each of the eleven algorithms alone over the same file, read the same
+// way, gives the limit 1 / sum(1 / speed) for computing all of them. Also
+// prints the process's peak memory and the bytes it read, to show that the
+// file is read once and never held whole.
+//
+//   tessavel_bench [--tsv] [SIZE_MIB [ROUNDS]]     (defaults: 256 MiB, 1)
+//
+// With --tsv every figure is one "label<TAB>value" line, for scripts/bench.sh.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <cryptopp/cpu.h>
+#include <cryptopp/files.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/ripemd.h>
+#include <cryptopp/sha.h>
+#include <cryptopp/whrlpool.h>
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/md5.h>
+
+#include "bench/process_figures.h"
+#include "digest/compute_digests.h"
+#include "digest/file_opening.h"
+#include "digest/large_piece_channel_switch.h"
+
+namespace tessavel::bench {
+namespace {
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+
+struct Options {
+  bool tsv = false;
+  std::uint64_t sizeMiB = 256;
+  int rounds = 1;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+  std::vector<std::string> numbers;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--tsv") == 0) {
+      options.tsv = true;
+    } else {
+      numbers.push_back(argv[i]);
+    }
+  }
+  if (numbers.size() > 2) {
+    return false;
+  }
+  if (!numbers.empty()) {
+    options.sizeMiB = std::strtoull(numbers[0].c_str(), nullptr, 10);
+  }
+  if (numbers.size() == 2) {
+    options.rounds = std::atoi(numbers[1].c_str());
+  }
+  return options.sizeMiB > 0 && options.rounds > 0;
+}
+
+const char* TargetName() {
+#if defined(_WIN64)
+  return "win-x64";
+#elif defined(_WIN32)
+  return "win-x86";
+#else
+  return "native";
+#endif
+}
+
+// A scratch folder with the test file, removed with it at the end.
+class BenchFile {
+ public:
+  explicit BenchFile(std::uint64_t size) {
+    std::random_device random;
+    m_folder = std::filesystem::temp_directory_path() /
+               ("tessavel-bench-" + std::to_string(random()));
+    std::filesystem::create_directory(m_folder);
+    m_path = m_folder / "bench.bin";
+
+    std::vector<char> chunk(kMiB);
+    std::mt19937 generator(20240601);
+    std::ofstream file(m_path, std::ios::binary);
+    for (std::uint64_t written = 0; written < size; written += chunk.size()) {
+      for (char& c : chunk) {
+        c = static_cast<char>(generator());
+      }
+      file.write(chunk.data(), static_cast<std::streamsize>(std::min<std::uint64_t>(chunk.size(), size - written)));
+    }
+    if (!file.flush()) {
+      throw std::runtime_error("could not write the benchmark file");
+    }
+  }
+  ~BenchFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+  }
+  BenchFile(const BenchFile&) = delete;
+  BenchFile& operator=(const BenchFile&) = delete;
+
+  std::wstring WidePath() const { return m_path.wstring(); }
+
+  // One untimed read, so that every timed run finds the file in the cache.
+  void Warm() const {
+    std::vector<char> chunk(kMiB);
+    std::ifstream file(m_path, std::ios::binary);
+    while (file.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || file.gcount()) {
+    }
+  }
+
+ private:
+  std::filesystem::path m_folder;
+  std::filesystem::path m_path;
+};
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::vector<std::unique_ptr<CryptoPP::HashTransformation>> TableHashes() {
+  std::vector<std::unique_ptr<CryptoPP::HashTransformation>> hashes;
+  hashes.push_back(std::make_unique<CryptoPP::Weak1::MD5>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD128>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD160>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD256>());
+  hashes.push_back(std::make_unique<CryptoPP::RIPEMD320>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA1>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA224>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA256>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA384>());
+  hashes.push_back(std::make_unique<CryptoPP::SHA512>());
+  hashes.push_back(std::make_unique<CryptoPP::Whirlpool>());
+  return hashes;
+}
+
+// One algorithm over the file, read as the engine reads it: the same stream,
+// the same file source, the same 64 KiB pieces, a switch with one route.
+std::wstring DigestAlone(const std::wstring& path, CryptoPP::HashTransformation& hash) {
+  std::string hex;
+  CryptoPP::HashFilter filter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex)));
+  auto routes = std::make_unique<LargePieceChannelSwitch>();
+  routes->AddDefaultRoute(filter);
+  std::ifstream file;
+  if (!OpenForBinaryReading(path, file)) {
+    throw std::runtime_error("could not open the benchmark file");
+  }
+  CryptoPP::FileSource source(file, /*pumpAll=*/true, routes.release());
+  return WidenString(hex);
+}
+
+// One algorithm over `size` bytes already in memory, one piece over and over:
+// the speed of the arithmetic alone, with no file and no pipeline.
+void DigestInMemory(CryptoPP::HashTransformation& hash, std::uint64_t size) {
+  std::vector<CryptoPP::byte> piece(LargePieceChannelSwitch::kPieceSize, 0x5A);
+  for (std::uint64_t done = 0; done < size; done += piece.size()) {
+    hash.Update(piece.data(), static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), size - done)));
+  }
+  std::vector<CryptoPP::byte> digest(hash.DigestSize());
+  hash.Final(digest.data());
+}
+
+// 1 / sum(1 / speed): all eleven one after another on one thread.
+double LimitOf(const std::vector<double>& seconds, std::uint64_t size) {
+  double secondsPerByte = 0;
+  for (double each : seconds) {
+    secondsPerByte += each / size;
+  }
+  return 1 / secondsPerByte / 1e6;
+}
+
+double MegabytesPerSecond(std::uint64_t bytes, double seconds) { return bytes / seconds / 1e6; }
+
+class Table {
+ public:
+  explicit Table(bool tsv) : m_tsv(tsv) {}
+  void Row(const std::string& label, const std::string& value) {
+    if (m_tsv) {
+      std::printf("%s\t%s\n", label.c_str(), value.c_str());
+    } else {
+      std::printf("  %-44s %10s\n", label.c_str(), value.c_str());
+    }
+  }
+  void Row(const std::string& label, double value, const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    Row(label, text);
+  }
+
+ private:
+  bool m_tsv;
+};
+
+int Run(const Options& options) {
+  const std::uint64_t size = options.sizeMiB * kMiB;
+  BenchFile benchFile(size);
+  const std::wstring path = benchFile.WidePath();
+  benchFile.Warm();
+  const ProcessFigures beforePipeline = ReadProcessFigures();
+
+  // Each round times everything once; every figure keeps its fastest round.
+  // Rounds rather than back-to-back repeats spread a slow spell of the
+  // machine over all figures instead of one.
+  const auto hashes = TableHashes();
+  std::vector<std::wstring> names;
+  std::vector<std::wstring> pipelineDigests;
+  std::uint64_t pipelineBytesRead = 0;
+  bool bytesReadKnown = false;
+  double pipelineSeconds = 0;
+  std::vector<double> aloneSeconds(hashes.size());
+  std::vector<double> inMemorySeconds(hashes.size());
+  ProcessFigures afterPipeline;  // after the first run, before any other
+  bool digestsAgree = true;
+  const auto keepFastest = [](bool first, double& best, double seconds) {
+    if (first || seconds < best) {
+      best = seconds;
+    }
+  };
+  for (int round = 0; round < options.rounds; ++round) {
+    const bool first = round == 0;
+    const ProcessFigures before = ReadProcessFigures();
+    bool succeeded = false;
+    keepFastest(first, pipelineSeconds,
+                SecondsOf([&] { succeeded = ComputeDigests(path, names, pipelineDigests); }));
+    const ProcessFigures after = ReadProcessFigures();
+    if (first) {
+      afterPipeline = after;
+    }
+    if (!succeeded || names.size() != hashes.size()) {
+      std::fprintf(stderr, "ComputeDigests failed on the benchmark file\n");
+      return 1;
+    }
+    pipelineBytesRead = after.bytesRead - before.bytesRead;
+    bytesReadKnown = after.bytesReadKnown;
+
+    for (std::size_t row = 0; row < hashes.size(); ++row) {
+      std::wstring digest;
+      keepFastest(first, aloneSeconds[row],
+                  SecondsOf([&] { digest = DigestAlone(path, *hashes[row]); }));
+      digestsAgree = digestsAgree && digest == pipelineDigests[row];
+      keepFastest(first, inMemorySeconds[row],
+                  SecondsOf([&] { DigestInMemory(*hashes[row], size); }));
+    }
+  }
+
+  // Each single run reads the file anew, so the engine, reading it once, may
+  // pass the file limit; the in-memory limit leaves it no reads to save.
+  const double limit = LimitOf(aloneSeconds, size);
+  const double inMemoryLimit = LimitOf(inMemorySeconds, size);
+  const double pipeline = MegabytesPerSecond(size, pipelineSeconds);
+
+  Table table(options.tsv);
+  if (!options.tsv) {
+    std::printf("Tessavel digest benchmark, %s, %llu MiB file, fastest of %d rounds"
+                " (MB = 10^6 bytes)\n",
+                TargetName(), static_cast<unsigned long long>(options.sizeMiB), options.rounds);
+  }
+  table.Row("target", TargetName());
+  table.Row("file size (MiB)", static_cast<double>(options.sizeMiB), "%.0f");
+  table.Row("SHA extensions in use", CryptoPP::HasSHA() ? "yes" : "no");
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    const std::string name(names[row].begin(), names[row].end());
+    table.Row(name + " alone, from the file (MB/s)", MegabytesPerSecond(size, aloneSeconds[row]),
+              "%.1f");
+  }
+  table.Row("single-thread limit, from the file (MB/s)", limit, "%.1f");
+  table.Row("single-thread limit, in memory (MB/s)", inMemoryLimit, "%.1f");
+  table.Row("ComputeDigests, all eleven (MB/s)", pipeline, "%.1f");
+  table.Row("ComputeDigests / limit from the file", pipeline / limit, "%.3f");
+  table.Row("ComputeDigests / limit in memory", pipeline / inMemoryLimit, "%.3f");
+  table.Row("digests agree with the single runs", digestsAgree ? "yes" : "NO");
+  table.Row("peak memory before ComputeDigests (MiB)",
+            static_cast<double>(beforePipeline.peakMemoryBytes) / kMiB, "%.1f");
+  table.Row("peak memory after ComputeDigests (MiB)",
+            static_cast<double>(afterPipeline.peakMemoryBytes) / kMiB, "%.1f");
+  if (bytesReadKnown) {
+    table.Row("bytes read by ComputeDigests / file size",
+              static_cast<double>(pipelineBytesRead) / size, "%.4f");
+  } else {
+    table.Row("bytes read by ComputeDigests / file size", "not counted");
+  }
+  return digestsAgree ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tessavel::bench
+
+int main(int argc, char** argv) {
+  tessavel::bench::Options options;
+  if (!tessavel::bench::ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: tessavel_bench [--tsv] [SIZE_MIB [ROUNDS]]\n");
+    return 2;
+  }
+  try {
+    return tessavel::bench::Run(options);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tessavel_bench: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Digest figures of the three targets side by side: the speed of each
+# algorithm alone, the single-thread limit, the engine's speed and its ratio
+# to the limit, peak memory and the bytes read.
+#
+#   scripts/bench.sh [SIZE_MIB [ROUNDS]]      (defaults: 256 MiB, fastest of 3 rounds)
+#
+# Natively the benchmark gets an optimized build of its own (build/native is
+# a sanitizer Debug build); the Windows ones come from build/win-x86 and
+# build/win-x64 and run under Wine, each in its build folder's session.
+# BENCH_NATIVE_DIR, BENCH_WIN_X86_DIR and BENCH_WIN_X64_DIR name other build
+# folders (already configured, for the Windows ones).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+size=${1:-256}
+rounds=${2:-3}
+native_dir=${BENCH_NATIVE_DIR:-build/bench-native}
+declare -A windows_dirs=(
+  [win-x86]=${BENCH_WIN_X86_DIR:-build/win-x86}
+  [win-x64]=${BENCH_WIN_X64_DIR:-build/win-x64}
+)
+
+results=$(mktemp -d)
+cleanup() {
+  local dir
+  for dir in "${windows_dirs[@]}"; do
+    if [ -d "$dir/wine" ]; then
+      scripts/wine-run.sh "$dir/wine" --end || true
+    fi
+  done
+  rm -rf "$results"
+}
+trap cleanup EXIT
+
+echo "-- Building the benchmark" >&2
+cmake --preset native -B "$native_dir" -DCMAKE_BUILD_TYPE=Release \
+  -DTESSAVEL_SANITIZE=OFF -DTESSAVEL_TESTS=OFF >"$results/configure.log" 2>&1 \
+  || { cat "$results/configure.log" >&2; exit 1; }
+cmake --build "$native_dir" --target tessavel_bench >/dev/null
+for target in win-x86 win-x64; do
+  dir=${windows_dirs[$target]}
+  if [ ! -f "$dir/build.ninja" ]; then
+    cmake --preset "$target" -B "$dir" >/dev/null
+  fi
+  cmake --build "$dir" --target tessavel_bench >/dev/null
+done
+
+echo "-- native (${size} MiB)" >&2
+"$native_dir/bench/tessavel_bench" --tsv "$size" "$rounds" >"$results/native.tsv"
+for target in win-x86 win-x64; do
+  dir=${windows_dirs[$target]}
+  echo "-- $target under Wine (${size} MiB)" >&2
+  scripts/wine-run.sh "$dir/wine" "$dir/bench/tessavel_bench.exe" --tsv "$size" "$rounds" \
+    | tr -d '\r' >"$results/$target.tsv"
+  scripts/wine-run.sh "$dir/wine" --end
+done
+
+# One row per figure, one column per target, in the order the program printed them.
+echo
+echo "Tessavel digest benchmark: ${size} MiB file, fastest of ${rounds} rounds, MB = 10^6 bytes"
+awk -F '\t' '
+  BEGIN { printf "%-44s %12s %12s %12s\n", "", "native", "win-x86", "win-x64" }
+  FNR == 1 { column++ }
+  column == 1 { order[++rows] = $1 }
+  { value[$1, column] = $2 }
+  END {
+    for (r = 1; r <= rows; r++) {
+      label = order[r]
+      if (label == "target") continue
+      printf "%-44s %12s %12s %12s\n", label, value[label, 1], value[label, 2], value[label, 3]
+    }
+  }
+' "$results/native.tsv" "$results/win-x86.tsv" "$results/win-x64.tsv"
