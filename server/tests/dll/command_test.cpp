@@ -1,0 +1,115 @@
+// The whole command as Explorer runs it through the real DLL: class factory,
+// a new object, the selection, the menu, the chosen item, then the clipboard
+// and the results box, and the DLL free to unload afterwards.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "digest/tests/published_vectors.h"
+#include "report/tests/clipboard_probe.h"
+#include "report/tests/summary_box_watcher.h"
+#include "server/tests/dll/loaded_server.h"
+#include "shellext/tests/selection_fixtures.h"
+#include "tessavel_h.h"
+
+namespace tessavel {
+namespace {
+
+using Microsoft::WRL::ComPtr;
+
+std::wstring Upper(const char* text) {
+  std::wstring wide;
+  for (const char* c = text; *c; ++c) wide += static_cast<wchar_t>(toupper(static_cast<unsigned char>(*c)));
+  return wide;
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// A long digest in the box keeps its first and last sixteen digits.
+std::wstring Shortened(const std::wstring& digest) {
+  if (digest.size() <= 35) return digest;
+  return digest.substr(0, 16) + L"..." + digest.substr(digest.size() - 16);
+}
+
+// The published digests of "abc", in the order of the digest table.
+std::vector<testing::PublishedDigest> DigestsOfAbc() {
+  for (const auto& vector : testing::PublishedVectors()) {
+    if (vector.message.Bytes() == "abc") return vector.digests;
+  }
+  return {};
+}
+
+TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardAndShowsTheirSummary) {
+  testing::ComApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  ASSERT_TRUE(testing::PlaceSentinel("before"));
+  testing::TempFolder folder;
+  folder.AddFile(L"abc.txt", "abc");
+  auto selection = testing::ShellDataObject(folder.path(), {L"abc.txt"});
+  ASSERT_TRUE(selection);
+
+  testing::LoadedServer server;
+  ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
+  {
+    ComPtr<IShellExtInit> shellExtInit;
+    {
+      auto factory = server.Factory();
+      ASSERT_TRUE(factory);
+      ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit,
+                                        reinterpret_cast<void**>(shellExtInit.GetAddressOf())),
+                S_OK);
+    }
+    ASSERT_EQ(shellExtInit->Initialize(nullptr, selection.Get(), nullptr), S_OK);
+    ComPtr<IContextMenu> contextMenu;
+    ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+
+    HMENU menu = CreatePopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(contextMenu->QueryContextMenu(menu, 0, 100, 200, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
+    wchar_t itemText[64] = {};
+    EXPECT_GT(GetMenuStringW(menu, 101, itemText, 64, MF_BYCOMMAND), 0);
+    EXPECT_STREQ(itemText, L"Create Checksum");
+    DestroyMenu(menu);
+    wchar_t help[64] = {};
+    EXPECT_EQ(contextMenu->GetCommandString(1, GCS_HELPTEXTW, nullptr, reinterpret_cast<LPSTR>(help), 64), S_OK);
+    EXPECT_STREQ(help, L"File Checksum Extension by Veskaro");
+
+    CMINVOKECOMMANDINFO invocation{};
+    invocation.cbSize = sizeof(invocation);
+    invocation.lpVerb = MAKEINTRESOURCEA(1);
+    invocation.nShow = SW_SHOWNORMAL;
+    testing::SummaryBoxWatcher watcher;
+    ASSERT_EQ(contextMenu->InvokeCommand(&invocation), S_OK);
+    const auto box = watcher.Finish();
+
+    const auto digests = DigestsOfAbc();
+    ASSERT_EQ(digests.size(), 11u);
+    std::wstring clipboardText = L"abc.txt\r\n";
+    std::wstring summaryText = L"The following was placed on the Windows Clipboard:\r\n\r\nabc.txt\r\n";
+    for (const auto& digest : digests) {
+      clipboardText += Wide(digest.algorithm) + L": " + Upper(digest.digest) + L"\r\n";
+      summaryText += L" " + Wide(digest.algorithm) + L": " + Shortened(Upper(digest.digest)) + L"\r\n";
+    }
+    const auto placed = testing::ReadClipboardUnicodeText();
+    ASSERT_TRUE(placed.present);
+    EXPECT_NE(placed.text.find(L"\r\nSHA-256: BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD\r\n"),
+              std::wstring::npos);
+    EXPECT_EQ(placed.text, clipboardText);
+    EXPECT_TRUE(testing::ReadSentinel().empty());
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, summaryText);
+    EXPECT_TRUE(box.closedByOk);
+  }
+  selection.Reset();
+  EXPECT_TRUE(testing::ClipboardIsFree()) << "the clipboard was left open";
+  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+  EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
+}
+
+}  // namespace
+}  // namespace tessavel

@@ -1,0 +1,90 @@
+// Many object lifetimes through the real DLL, as Explorer lives them one per
+// context menu, leave the module unlockable and the process's handles and
+// memory where they were.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "com/tests/process_usage.h"
+#include "server/tests/dll/loaded_server.h"
+#include "shellext/tests/selection_fixtures.h"
+#include "tessavel_h.h"
+
+namespace tessavel {
+namespace {
+
+using com::test::MeasureProcess;
+using com::test::ProcessUsage;
+using Microsoft::WRL::ComPtr;
+
+// One context menu's object: the class factory, a new object, the selection,
+// the menu interface, everything given back.
+void LiveOneObject(const testing::LoadedServer& server, IDataObject* selection) {
+  ComPtr<IShellExtInit> shellExtInit;
+  {
+    auto factory = server.Factory();
+    ASSERT_TRUE(factory);
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit,
+                                      reinterpret_cast<void**>(shellExtInit.GetAddressOf())),
+              S_OK);
+  }
+  ASSERT_EQ(shellExtInit->Initialize(nullptr, selection, nullptr), S_OK);
+  ComPtr<IContextMenu> contextMenu;
+  ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+}
+
+TEST(TessavelDllLifetimeTest, ManyObjectLifetimesLeaveTheModuleHandlesAndMemoryFlat) {
+  constexpr int kWarmUp = 2000;
+  constexpr int kCycles = 100000;
+  // A leak of even 16 bytes a cycle would exceed this many times over.
+  constexpr SIZE_T kMemoryNoise = 256 * 1024;
+
+  testing::ComApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  testing::TempFolder folder;
+  folder.AddFile(L"a.txt");
+  folder.AddFile(L"b.txt");
+  folder.AddFolder(L"sub");
+  // Explorer's own data object, the same one for every menu, as when the
+  // user right-clicks one selection again and again.
+  auto selection = testing::ShellDataObject(folder.path(), {L"b.txt", L"sub", L"a.txt"});
+  ASSERT_TRUE(selection);
+  testing::LoadedServer server;
+  ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
+
+  for (int cycle = 0; cycle < kWarmUp; ++cycle) {
+    LiveOneObject(server, selection.Get());
+    if (HasFatalFailure()) return;
+  }
+  const ProcessUsage before = MeasureProcess();
+  ASSERT_GT(before.privateBytes, 0u) << "GetProcessMemoryInfo gives nothing here";
+  {
+    // The handle count has to see a handle come and go, or its flatness
+    // below would prove nothing.
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    ASSERT_EQ(MeasureProcess().handles, before.handles + 1) << "the handle count is blind";
+    CloseHandle(event);
+    ASSERT_EQ(MeasureProcess().handles, before.handles);
+  }
+
+  const auto start = std::chrono::steady_clock::now();
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    LiveOneObject(server, selection.Get());
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(server.DllCanUnloadNow(), S_OK) << "cycle " << cycle;
+  }
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  std::printf("%d cycles in %lld ms\n", kCycles, static_cast<long long>(elapsed.count()));
+
+  const ProcessUsage after = MeasureProcess();
+  EXPECT_EQ(after.handles, before.handles);
+  EXPECT_LE(after.privateBytes, before.privateBytes + kMemoryNoise)
+      << "grew by " << (after.privateBytes - before.privateBytes) << " bytes";
+}
+
+}  // namespace
+}  // namespace tessavel
