@@ -31,19 +31,25 @@ class TypeLibAttributes {
 
 // The library from the DLL's own resource; failing that, from a .tlb file of
 // the same name beside it (the extension from the name's last full stop on
-// replaced, or added when the name has none).
-HRESULT LoadServerTypeLibrary(std::wstring& modulePath, com::ComPtr<ITypeLib>& library) {
-  HRESULT hr = GetModulePath(modulePath);
+// replaced, or added when the name has none). `libraryPath` ends up naming the
+// file the library came from: clients (LoadRegTypeLib) and UnRegisterTypeLib
+// load the library from the file registered for it, so registering the DLL's
+// path for a library read from the .tlb would leave it unloadable, and the
+// server impossible to unregister.
+HRESULT LoadServerTypeLibrary(std::wstring& libraryPath, com::ComPtr<ITypeLib>& library) {
+  HRESULT hr = GetModulePath(libraryPath);
   if (FAILED(hr)) return hr;
-  hr = LoadTypeLib(modulePath.c_str(), library.Put());
+  hr = LoadTypeLib(libraryPath.c_str(), library.Put());
   if (SUCCEEDED(hr)) return hr;
-  std::wstring tlbPath = modulePath;
+  std::wstring tlbPath = libraryPath;
   const size_t separator = tlbPath.find_last_of(L"\\/");
   const size_t nameStart = separator == std::wstring::npos ? 0 : separator + 1;
   const size_t dot = tlbPath.rfind(L'.');
   if (dot != std::wstring::npos && dot >= nameStart) tlbPath.erase(dot);
   tlbPath += L".tlb";
-  return LoadTypeLib(tlbPath.c_str(), library.Put());
+  hr = LoadTypeLib(tlbPath.c_str(), library.Put());
+  if (SUCCEEDED(hr)) libraryPath = tlbPath;
+  return hr;
 }
 
 }  // namespace
