@@ -8,9 +8,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <memory>
-
-#include "com/catch_as_hresult.h"
+#include "com/create_wrapper.h"
 #include "com/module.h"
 
 namespace tessavel::com {
@@ -44,17 +42,7 @@ class CComObject : public Base {
   // QueryInterface or AddRef takes the first reference. E_OUTOFMEMORY when
   // it cannot be allocated, or the failure of creating its critical section;
   // nothing is left behind on failure.
-  static HRESULT CreateInstance(CComObject** object) noexcept {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    return CatchAsHresult([&] {
-      auto created = std::make_unique<CComObject>();
-      HRESULT hr = created->InitialConstruct();
-      if (FAILED(hr)) return hr;
-      *object = created.release();
-      return S_OK;
-    });
-  }
+  static HRESULT CreateInstance(CComObject** object) noexcept { return CreateWrapper(object); }
 };
 
 }  // namespace tessavel::com

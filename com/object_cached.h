@@ -8,9 +8,7 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <memory>
-
-#include "com/catch_as_hresult.h"
+#include "com/create_wrapper.h"
 #include "com/module.h"
 
 namespace tessavel::com {
@@ -42,17 +40,7 @@ class CComObjectCached : public Base {
   }
 
   // As CComObject's: a count of 0, its critical section created.
-  static HRESULT CreateInstance(CComObjectCached** object) noexcept {
-    if (object == nullptr) return E_POINTER;
-    *object = nullptr;
-    return CatchAsHresult([&] {
-      auto created = std::make_unique<CComObjectCached>();
-      HRESULT hr = created->InitialConstruct();
-      if (FAILED(hr)) return hr;
-      *object = created.release();
-      return S_OK;
-    });
-  }
+  static HRESULT CreateInstance(CComObjectCached** object) noexcept { return CreateWrapper(object); }
 };
 
 }  // namespace tessavel::com
