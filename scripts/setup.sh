@@ -3,8 +3,16 @@
 # Idempotent: a second run checks and returns quickly.
 set -euo pipefail
 
+# The package tools' own output goes to a log beside the builds; each step
+# prints one line, and the log only when the step fails. The log (and the build
+# folder) are made before sudo, so they belong to the user who builds.
+top=$(cd "$(dirname "$0")/.." && pwd)
+log=${TESSAVEL_SETUP_LOG:-$top/build/setup.log}
+mkdir -p "$(dirname "$log")"
+: >"$log"
+
 if [ "$(id -u)" -ne 0 ]; then
-  exec sudo --preserve-env=DEBIAN_FRONTEND "$0" "$@"
+  exec sudo --preserve-env=DEBIAN_FRONTEND,TESSAVEL_SETUP_LOG "$0" "$@"
 fi
 export DEBIAN_FRONTEND=noninteractive
 
@@ -25,36 +33,35 @@ missing() {
   done
 }
 
+step() {
+  local what=$1
+  shift
+  echo "-- $what"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "-- $what failed; its output ($log):" >&2
+    tail -n 60 "$log" >&2
+    exit 1
+  fi
+}
+
 need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  dpkg --add-architecture i386
+  step "Adding the i386 architecture for 32-bit Wine" dpkg --add-architecture i386
   need_update=1
 fi
 
-# Source packages come from the same archives the machine already uses for
-# binaries: every deb822 entry gets a deb-src twin. No archive address is
-# written here; it is read from the machine's own configuration.
-src_list=/etc/apt/sources.list.d/tessavel-deb-src.sources
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/*.sources \
-   && ! grep -qs '^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$f" ] || continue
-    sed -E 's/^Types:[[:space:]]*deb[[:space:]]*$/Types: deb-src/' "$f"
-    echo
-  done >"$src_list"
-  if [ -f /etc/apt/sources.list ] && grep -q '^deb ' /etc/apt/sources.list; then
-    sed -nE 's/^deb[[:space:]]+/deb-src /p' /etc/apt/sources.list \
-      >/etc/apt/sources.list.d/tessavel-deb-src.list
-  fi
+if [ -n "$("$top/scripts/write-deb-src.sh" /etc/apt)" ]; then
+  echo "-- Added source twins of the machine's archives (for Crypto++'s source package)"
   need_update=1
 fi
 
 todo=$(missing)
 if [ -n "$todo" ] || [ "$need_update" -eq 1 ]; then
-  apt-get update -qq
+  step "Updating the package lists" apt-get update
 fi
 todo=$(missing)
 if [ -n "$todo" ]; then
   # shellcheck disable=SC2086
-  apt-get install -y -qq --no-install-recommends $todo
+  step "Installing $(echo $todo | wc -w) packages: $(echo $todo)" \
+    apt-get install -y --no-install-recommends $todo
 fi
