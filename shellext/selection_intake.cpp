@@ -2,11 +2,11 @@
 #include <utility>
 
 #include "com/catch_as_hresult.h"
-#include "report/global_memory.h"
 #include "shellext/code_unit_order.h"
 #include "shellext/create_hash.h"
 #include "shellext/drop_list_reader.h"
-#include "shellext/stg_medium_guard.h"
+#include "win32/locked_global.h"
+#include "win32/stg_medium_guard.h"
 
 namespace tessavel {
 

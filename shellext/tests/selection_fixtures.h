@@ -5,7 +5,7 @@
 
 #include <windows.h>
 #include <objidl.h>
-#include <wrl/client.h>
+#include "win32/com_ptr.h"
 
 #include <string>
 #include <vector>

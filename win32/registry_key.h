@@ -3,15 +3,15 @@
 
 #include <windows.h>
 
-namespace tessavel::com {
+namespace tessavel {
 
 class RegistryKey {
  public:
   RegistryKey() = default;
-  explicit RegistryKey(HKEY key) : key_(key) {}
+  explicit RegistryKey(HKEY key) : m_key(key) {}
   ~RegistryKey() { Close(); }
 
-  RegistryKey(RegistryKey&& other) noexcept : key_(other.Release()) {}
+  RegistryKey(RegistryKey&& other) noexcept : m_key(other.Release()) {}
   RegistryKey& operator=(RegistryKey&& other) noexcept {
     if (this != &other) Reset(other.Release());
     return *this;
@@ -19,34 +19,34 @@ class RegistryKey {
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
 
-  HKEY Get() const { return key_; }
-  explicit operator bool() const { return key_ != nullptr; }
+  HKEY Get() const { return m_key; }
+  explicit operator bool() const { return m_key != nullptr; }
 
   // For the out parameter of RegOpenKeyExW and RegCreateKeyExW; whatever the
   // guard held before is closed first.
   HKEY* Put() {
     Close();
-    return &key_;
+    return &m_key;
   }
 
   HKEY Release() {
-    HKEY key = key_;
-    key_ = nullptr;
+    HKEY key = m_key;
+    m_key = nullptr;
     return key;
   }
 
   void Reset(HKEY key = nullptr) {
     Close();
-    key_ = key;
+    m_key = key;
   }
 
  private:
   void Close() {
-    if (key_ != nullptr) RegCloseKey(key_);
-    key_ = nullptr;
+    if (m_key != nullptr) RegCloseKey(m_key);
+    m_key = nullptr;
   }
 
-  HKEY key_ = nullptr;
+  HKEY m_key = nullptr;
 };
 
-}  // namespace tessavel::com
+}  // namespace tessavel
