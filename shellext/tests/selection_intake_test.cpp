@@ -23,24 +23,24 @@ using Files = std::vector<std::wstring>;
 
 class SelectionIntakeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(apartment_.result())); }
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_apartment.result())); }
 
   // Initialises `object` with the shell's data object for `names` in the folder.
   HRESULT InitializeFromShell(CCreateHash& object, const Files& names) {
-    auto dataObject = ShellDataObject(folder_.path(), names);
+    auto dataObject = ShellDataObject(m_folder.path(), names);
     EXPECT_TRUE(dataObject) << "no shell data object";
     if (!dataObject) return E_FAIL;
     return object.Initialize(nullptr, dataObject.Get(), nullptr);
   }
 
-  ComApartment apartment_;
-  TempFolder folder_;
+  ComApartment m_apartment;
+  TempFolder m_folder;
 };
 
 TEST_F(SelectionIntakeTest, KeepsTheSelectedFilesSortedAndLeavesOutFolders) {
-  const Files files = {folder_.AddFile(L"b.txt"), folder_.AddFile(L"A.txt"), folder_.AddFile(L"c.dat")};
-  folder_.AddFolder(L"sub");
-  folder_.AddFolder(L"Another folder");
+  const Files files = {m_folder.AddFile(L"b.txt"), m_folder.AddFile(L"A.txt"), m_folder.AddFile(L"c.dat")};
+  m_folder.AddFolder(L"sub");
+  m_folder.AddFolder(L"Another folder");
 
   StackCreateHash object;
   ASSERT_EQ(InitializeFromShell(object, {L"b.txt", L"sub", L"A.txt", L"Another folder", L"c.dat"}), S_OK);
@@ -48,9 +48,9 @@ TEST_F(SelectionIntakeTest, KeepsTheSelectedFilesSortedAndLeavesOutFolders) {
 }
 
 TEST_F(SelectionIntakeTest, OneFileAndOnlyFolders) {
-  const std::wstring file = folder_.AddFile(L"only.bin");
-  folder_.AddFolder(L"one");
-  folder_.AddFolder(L"two");
+  const std::wstring file = m_folder.AddFile(L"only.bin");
+  m_folder.AddFolder(L"one");
+  m_folder.AddFolder(L"two");
 
   StackCreateHash object;
   ASSERT_EQ(InitializeFromShell(object, {L"only.bin"}), S_OK);
@@ -62,10 +62,10 @@ TEST_F(SelectionIntakeTest, OneFileAndOnlyFolders) {
 }
 
 TEST_F(SelectionIntakeTest, LeavesOutAFileDeletedBeforeTheCallAndKeepsOneThatCannotBeRead) {
-  const std::wstring kept = folder_.AddFile(L"kept.txt");
-  const std::wstring gone = folder_.AddFile(L"gone.txt");
-  const std::wstring locked = folder_.AddFile(L"locked.txt");
-  auto dataObject = ShellDataObject(folder_.path(), {L"kept.txt", L"gone.txt", L"locked.txt"});
+  const std::wstring kept = m_folder.AddFile(L"kept.txt");
+  const std::wstring gone = m_folder.AddFile(L"gone.txt");
+  const std::wstring locked = m_folder.AddFile(L"locked.txt");
+  auto dataObject = ShellDataObject(m_folder.path(), {L"kept.txt", L"gone.txt", L"locked.txt"});
   ASSERT_TRUE(dataObject);
   ASSERT_TRUE(DeleteFileW(gone.c_str()));
   // Opened with no sharing: nobody else can read it while the handle is open.
@@ -119,15 +119,15 @@ TEST_F(SelectionIntakeTest, SortsByUtf16CodeUnit) {
 // under the selected file's name.
 TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
   constexpr size_t kCutLength = 1039;
-  std::wstring folder = L"\\\\?\\" + folder_.path();
+  std::wstring folder = L"\\\\?\\" + m_folder.path();
   // Deep enough that a file name of 150 to 250 units crosses the cut.
   for (size_t room = kCutLength - folder.size() - 1; room > 250; room = kCutLength - folder.size() - 1) {
     folder += L"\\" + std::wstring(std::min<size_t>(200, room - 151), L'd');
-    ASSERT_FALSE(folder_.AddFolder(folder).empty());
+    ASSERT_FALSE(m_folder.AddFolder(folder).empty());
   }
   const std::wstring cutName(kCutLength - folder.size() - 1, L'f');
-  const std::wstring cutPath = folder_.AddFile(folder + L"\\" + cutName, "the wrong file\n");
-  const std::wstring longPath = folder_.AddFile(folder + L"\\" + cutName + L".long", "the selected file\n");
+  const std::wstring cutPath = m_folder.AddFile(folder + L"\\" + cutName, "the wrong file\n");
+  const std::wstring longPath = m_folder.AddFile(folder + L"\\" + cutName + L".long", "the selected file\n");
   const std::wstring missingPath = folder + L"\\" + cutName + L".gone";
   ASSERT_EQ(cutPath.size(), kCutLength);
   ASSERT_GT(longPath.size(), kCutLength);
@@ -141,8 +141,8 @@ TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
 // What becomes of the list and of the medium on each way through the call.
 // Every row starts from an object that already holds a first selection.
 TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
-  const std::wstring first = folder_.AddFile(L"first.txt");
-  const std::wstring second = folder_.AddFile(L"second.txt");
+  const std::wstring first = m_folder.AddFile(L"first.txt");
+  const std::wstring second = m_folder.AddFile(L"second.txt");
   const Files emptyDropList;
   // Wine reports a drop list without paths as one entry with an empty path;
   // the result follows what the platform reports.
@@ -166,7 +166,7 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
       {"a drop list without paths", Answer::kDropList, emptyDropList,
        emptyListCount == 0 ? E_INVALIDARG : S_OK, 1, emptyListCount == 0 ? Files{first} : Files{}},
       {"a path that names nothing, and an empty one", Answer::kDropList,
-       {folder_.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
+       {m_folder.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
       {"a new selection", Answer::kDropList, {second}, S_OK, 1, {second}},
   };
   for (const auto& row : cases) {
@@ -198,7 +198,7 @@ TEST_F(SelectionIntakeTest, ANullDataObjectIsRefusedAndChangesNothing) {
   EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
   EXPECT_TRUE(object.GetFiles().empty());
 
-  const std::wstring file = folder_.AddFile(L"file.txt");
+  const std::wstring file = m_folder.AddFile(L"file.txt");
   ASSERT_EQ(InitializeFromShell(object, {L"file.txt"}), S_OK);
   EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
   EXPECT_EQ(object.GetFiles(), Files{file});

@@ -8,16 +8,16 @@ namespace {
 
 class HandleCloser {
  public:
-  explicit HandleCloser(HANDLE handle) : handle_(handle) {}
+  explicit HandleCloser(HANDLE handle) : m_handle(handle) {}
   ~HandleCloser() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+    if (m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
   }
   HandleCloser(const HandleCloser&) = delete;
   HandleCloser& operator=(const HandleCloser&) = delete;
-  HANDLE Get() const { return handle_; }
+  HANDLE Get() const { return m_handle; }
 
  private:
-  HANDLE handle_;
+  HANDLE m_handle;
 };
 
 std::wstring Quoted(const std::wstring& argument) { return L"\"" + argument + L"\""; }
