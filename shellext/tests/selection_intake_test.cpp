@@ -138,6 +138,38 @@ TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
   EXPECT_EQ(object.GetFiles(), Files{longPath});
 }
 
+// Names that the plain Win32 form of a path rewrites (a trailing dot or space
+// stripped) or, on Windows, refuses (260 characters or more): each is kept,
+// in the form the shell gave it, not the form that reached the file system.
+TEST_F(SelectionIntakeTest, KeepsNamesThePlainPathFormWouldNotReach) {
+  // Folders of 40 characters, then a file name that brings the path to 300.
+  std::wstring deep = m_folder.path();
+  while (deep.size() + 1 + 40 + 1 + 12 < 300) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(testing::CreateFolderAt(deep));
+  }
+  const std::wstring longName = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
+  // Made through the \\?\ form; the drop list holds the plain one.
+  const std::wstring longFile = m_folder.AddFile(L"\\\\?\\" + deep + L"\\" + longName);
+  ASSERT_FALSE(longFile.empty());
+  const Files selected = {
+      m_folder.AddFile(L"twin"),
+      m_folder.AddFile(L"twin."),
+      m_folder.AddFile(L"ends in a space "),
+      longFile.substr(4),
+  };
+  for (const auto& path : selected) ASSERT_FALSE(path.empty()) << "could not be made";
+  ASSERT_EQ(selected[3].size(), 300u);
+  m_folder.AddFolder(L"folder.");
+
+  DropListDataObject dataObject({selected[2], selected[1], m_folder.PathOf(L"folder."), selected[3], selected[0]});
+  StackCreateHash object;
+  ASSERT_EQ(object.Initialize(nullptr, &dataObject, nullptr), S_OK);
+  Files expected = selected;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(object.GetFiles(), expected);
+}
+
 // What becomes of the list and of the medium on each way through the call.
 // Every row starts from an object that already holds a first selection.
 TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {

@@ -70,17 +70,18 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
       {"a name without a dot", L"twin", "", {}},
       {"the same name with a trailing dot", L"twin.", "abc", {}},
       {"a name ending in a space", L"ends in a space ", "a", {}},
-      {"a plain path of 300 characters", L"deep.txt", "abc", {}},
+      {"a plain path of 300 characters", {}, "abc", {}},
   };
-  // Folders nested until the last file's plain path has 300 characters.
+  // Folders of 40 characters, then a file name that brings the path to 300.
   std::wstring deep = folder.path();
-  const std::size_t deepLength = 300 - 1 - files[3].name.size();
-  while (deep.size() < deepLength) {
-    deep += L"\\" + std::wstring(std::min<std::size_t>(40, deepLength - deep.size() - 1), L'd');
+  while (deep.size() + 1 + 40 + 1 + 12 < 300) {
+    deep += L"\\" + std::wstring(40, L'd');
     ASSERT_TRUE(testing::CreateFolderAt(deep));
   }
+  files[3].name = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
   for (auto& file : files) {
     const std::wstring at = &file == &files[3] ? deep : folder.path();
+    // CreateFileAt goes through the \\?\ form, which keeps every name as given.
     ASSERT_TRUE(testing::CreateFileAt(at + L"\\" + file.name, file.contents)) << file.label;
     file.path = at + L"\\" + file.name;
   }
