@@ -8,14 +8,7 @@ namespace tessavel {
 class RegistryKey {
  public:
   RegistryKey() = default;
-  explicit RegistryKey(HKEY key) : m_key(key) {}
-  ~RegistryKey() { Close(); }
-
-  RegistryKey(RegistryKey&& other) noexcept : m_key(other.Release()) {}
-  RegistryKey& operator=(RegistryKey&& other) noexcept {
-    if (this != &other) Reset(other.Release());
-    return *this;
-  }
+  ~RegistryKey() { Reset(); }
   RegistryKey(const RegistryKey&) = delete;
   RegistryKey& operator=(const RegistryKey&) = delete;
 
@@ -25,27 +18,17 @@ class RegistryKey {
   // For the out parameter of RegOpenKeyExW and RegCreateKeyExW; whatever the
   // guard held before is closed first.
   HKEY* Put() {
-    Close();
+    Reset();
     return &m_key;
   }
 
-  HKEY Release() {
-    HKEY key = m_key;
-    m_key = nullptr;
-    return key;
-  }
-
-  void Reset(HKEY key = nullptr) {
-    Close();
-    m_key = key;
-  }
-
- private:
-  void Close() {
+  // Closes the key now, for a caller that must delete it next.
+  void Reset() {
     if (m_key != nullptr) RegCloseKey(m_key);
     m_key = nullptr;
   }
 
+ private:
   HKEY m_key = nullptr;
 };
 

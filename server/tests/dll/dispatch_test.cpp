@@ -17,7 +17,6 @@
 namespace tessavel {
 namespace {
 
-using Microsoft::WRL::ComPtr;
 using testing::kUnwritten;
 using testing::LoadedServer;
 

@@ -15,7 +15,6 @@
 namespace tessavel {
 namespace {
 
-using Microsoft::WRL::ComPtr;
 using testing::kUnwritten;
 using testing::LoadedServer;
 

@@ -18,8 +18,6 @@
 namespace tessavel {
 namespace {
 
-using Microsoft::WRL::ComPtr;
-
 constexpr WORD kEnglishUnitedStates = 1033;
 
 #ifdef _WIN64
