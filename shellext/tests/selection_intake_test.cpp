@@ -23,24 +23,24 @@ using Files = std::vector<std::wstring>;
 
 class SelectionIntakeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_apartment.result())); }
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(apartment_.result())); }
 
   // Initialises `object` with the shell's data object for `names` in the folder.
   HRESULT InitializeFromShell(CCreateHash& object, const Files& names) {
-    auto dataObject = ShellDataObject(m_folder.path(), names);
+    auto dataObject = ShellDataObject(folder_.path(), names);
     EXPECT_TRUE(dataObject) << "no shell data object";
     if (!dataObject) return E_FAIL;
     return object.Initialize(nullptr, dataObject.Get(), nullptr);
   }
 
-  ComApartment m_apartment;
-  TempFolder m_folder;
+  ComApartment apartment_;
+  TempFolder folder_;
 };
 
 TEST_F(SelectionIntakeTest, KeepsTheSelectedFilesSortedAndLeavesOutFolders) {
-  const Files files = {m_folder.AddFile(L"b.txt"), m_folder.AddFile(L"A.txt"), m_folder.AddFile(L"c.dat")};
-  m_folder.AddFolder(L"sub");
-  m_folder.AddFolder(L"Another folder");
+  const Files files = {folder_.AddFile(L"b.txt"), folder_.AddFile(L"A.txt"), folder_.AddFile(L"c.dat")};
+  folder_.AddFolder(L"sub");
+  folder_.AddFolder(L"Another folder");
 
   StackCreateHash object;
   ASSERT_EQ(InitializeFromShell(object, {L"b.txt", L"sub", L"A.txt", L"Another folder", L"c.dat"}), S_OK);
@@ -48,9 +48,9 @@ TEST_F(SelectionIntakeTest, KeepsTheSelectedFilesSortedAndLeavesOutFolders) {
 }
 
 TEST_F(SelectionIntakeTest, OneFileAndOnlyFolders) {
-  const std::wstring file = m_folder.AddFile(L"only.bin");
-  m_folder.AddFolder(L"one");
-  m_folder.AddFolder(L"two");
+  const std::wstring file = folder_.AddFile(L"only.bin");
+  folder_.AddFolder(L"one");
+  folder_.AddFolder(L"two");
 
   StackCreateHash object;
   ASSERT_EQ(InitializeFromShell(object, {L"only.bin"}), S_OK);
@@ -62,10 +62,10 @@ TEST_F(SelectionIntakeTest, OneFileAndOnlyFolders) {
 }
 
 TEST_F(SelectionIntakeTest, LeavesOutAFileDeletedBeforeTheCallAndKeepsOneThatCannotBeRead) {
-  const std::wstring kept = m_folder.AddFile(L"kept.txt");
-  const std::wstring gone = m_folder.AddFile(L"gone.txt");
-  const std::wstring locked = m_folder.AddFile(L"locked.txt");
-  auto dataObject = ShellDataObject(m_folder.path(), {L"kept.txt", L"gone.txt", L"locked.txt"});
+  const std::wstring kept = folder_.AddFile(L"kept.txt");
+  const std::wstring gone = folder_.AddFile(L"gone.txt");
+  const std::wstring locked = folder_.AddFile(L"locked.txt");
+  auto dataObject = ShellDataObject(folder_.path(), {L"kept.txt", L"gone.txt", L"locked.txt"});
   ASSERT_TRUE(dataObject);
   ASSERT_TRUE(DeleteFileW(gone.c_str()));
   // Opened with no sharing: nobody else can read it while the handle is open.
@@ -119,15 +119,15 @@ TEST_F(SelectionIntakeTest, SortsByUtf16CodeUnit) {
 // under the selected file's name.
 TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
   constexpr size_t kCutLength = 1039;
-  std::wstring folder = L"\\\\?\\" + m_folder.path();
+  std::wstring folder = L"\\\\?\\" + folder_.path();
   // Deep enough that a file name of 150 to 250 units crosses the cut.
   for (size_t room = kCutLength - folder.size() - 1; room > 250; room = kCutLength - folder.size() - 1) {
     folder += L"\\" + std::wstring(std::min<size_t>(200, room - 151), L'd');
-    ASSERT_FALSE(m_folder.AddFolder(folder).empty());
+    ASSERT_FALSE(folder_.AddFolder(folder).empty());
   }
   const std::wstring cutName(kCutLength - folder.size() - 1, L'f');
-  const std::wstring cutPath = m_folder.AddFile(folder + L"\\" + cutName, "the wrong file\n");
-  const std::wstring longPath = m_folder.AddFile(folder + L"\\" + cutName + L".long", "the selected file\n");
+  const std::wstring cutPath = folder_.AddFile(folder + L"\\" + cutName, "the wrong file\n");
+  const std::wstring longPath = folder_.AddFile(folder + L"\\" + cutName + L".long", "the selected file\n");
   const std::wstring missingPath = folder + L"\\" + cutName + L".gone";
   ASSERT_EQ(cutPath.size(), kCutLength);
   ASSERT_GT(longPath.size(), kCutLength);
@@ -138,43 +138,11 @@ TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
   EXPECT_EQ(object.GetFiles(), Files{longPath});
 }
 
-// Names that the plain Win32 form of a path rewrites (a trailing dot or space
-// stripped) or, on Windows, refuses (260 characters or more): each is kept,
-// in the form the shell gave it, not the form that reached the file system.
-TEST_F(SelectionIntakeTest, KeepsNamesThePlainPathFormWouldNotReach) {
-  // Folders of 40 characters, then a file name that brings the path to 300.
-  std::wstring deep = m_folder.path();
-  while (deep.size() + 1 + 40 + 1 + 12 < 300) {
-    deep += L"\\" + std::wstring(40, L'd');
-    ASSERT_TRUE(testing::CreateFolderAt(deep));
-  }
-  const std::wstring longName = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
-  // Made through the \\?\ form; the drop list holds the plain one.
-  const std::wstring longFile = m_folder.AddFile(L"\\\\?\\" + deep + L"\\" + longName);
-  ASSERT_FALSE(longFile.empty());
-  const Files selected = {
-      m_folder.AddFile(L"twin"),
-      m_folder.AddFile(L"twin."),
-      m_folder.AddFile(L"ends in a space "),
-      longFile.substr(4),
-  };
-  for (const auto& path : selected) ASSERT_FALSE(path.empty()) << "could not be made";
-  ASSERT_EQ(selected[3].size(), 300u);
-  m_folder.AddFolder(L"folder.");
-
-  DropListDataObject dataObject({selected[2], selected[1], m_folder.PathOf(L"folder."), selected[3], selected[0]});
-  StackCreateHash object;
-  ASSERT_EQ(object.Initialize(nullptr, &dataObject, nullptr), S_OK);
-  Files expected = selected;
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(object.GetFiles(), expected);
-}
-
 // What becomes of the list and of the medium on each way through the call.
 // Every row starts from an object that already holds a first selection.
 TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
-  const std::wstring first = m_folder.AddFile(L"first.txt");
-  const std::wstring second = m_folder.AddFile(L"second.txt");
+  const std::wstring first = folder_.AddFile(L"first.txt");
+  const std::wstring second = folder_.AddFile(L"second.txt");
   const Files emptyDropList;
   // Wine reports a drop list without paths as one entry with an empty path;
   // the result follows what the platform reports.
@@ -198,7 +166,7 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
       {"a drop list without paths", Answer::kDropList, emptyDropList,
        emptyListCount == 0 ? E_INVALIDARG : S_OK, 1, emptyListCount == 0 ? Files{first} : Files{}},
       {"a path that names nothing, and an empty one", Answer::kDropList,
-       {m_folder.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
+       {folder_.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
       {"a new selection", Answer::kDropList, {second}, S_OK, 1, {second}},
   };
   for (const auto& row : cases) {
@@ -230,10 +198,42 @@ TEST_F(SelectionIntakeTest, ANullDataObjectIsRefusedAndChangesNothing) {
   EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
   EXPECT_TRUE(object.GetFiles().empty());
 
-  const std::wstring file = m_folder.AddFile(L"file.txt");
+  const std::wstring file = folder_.AddFile(L"file.txt");
   ASSERT_EQ(InitializeFromShell(object, {L"file.txt"}), S_OK);
   EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
   EXPECT_EQ(object.GetFiles(), Files{file});
+}
+
+// Names that the plain Win32 form of a path rewrites (a trailing dot or space
+// stripped) or, on Windows, refuses (260 characters or more): each is kept,
+// in the form the shell gave it, not the form that reached the file system.
+TEST_F(SelectionIntakeTest, KeepsNamesThePlainPathFormWouldNotReach) {
+  // Folders of 40 characters, then a file name that brings the path to 300.
+  std::wstring deep = folder_.path();
+  while (deep.size() + 1 + 40 + 1 + 12 < 300) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(testing::CreateFolderAt(deep));
+  }
+  const std::wstring longName = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
+  // Made through the \\?\ form; the drop list holds the plain one.
+  const std::wstring longFile = folder_.AddFile(L"\\\\?\\" + deep + L"\\" + longName);
+  ASSERT_FALSE(longFile.empty());
+  const Files selected = {
+      folder_.AddFile(L"twin"),
+      folder_.AddFile(L"twin."),
+      folder_.AddFile(L"ends in a space "),
+      longFile.substr(4),
+  };
+  for (const auto& path : selected) ASSERT_FALSE(path.empty()) << "could not be made";
+  ASSERT_EQ(selected[3].size(), 300u);
+  folder_.AddFolder(L"folder.");
+
+  DropListDataObject dataObject({selected[2], selected[1], folder_.PathOf(L"folder."), selected[3], selected[0]});
+  StackCreateHash object;
+  ASSERT_EQ(object.Initialize(nullptr, &dataObject, nullptr), S_OK);
+  Files expected = selected;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(object.GetFiles(), expected);
 }
 
 }  // namespace

@@ -90,22 +90,22 @@ bool CaptureWindow(HWND window, const std::wstring& file) {
 }  // namespace
 
 MessageBoxWatcher::MessageBoxWatcher(bool closeBox, std::wstring captureFile)
-    : m_closeBox(closeBox), m_captureFile(std::move(captureFile)), m_thread([this] { Watch(); }) {}
+    : closeBox_(closeBox), captureFile_(std::move(captureFile)), thread_([this] { Watch(); }) {}
 
 MessageBoxWatcher::~MessageBoxWatcher() {
-  m_stop = true;
-  if (m_thread.joinable()) m_thread.join();
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
 }
 
 MessageBoxReport MessageBoxWatcher::Finish() {
-  m_stop = true;
-  if (m_thread.joinable()) m_thread.join();
-  return m_report;
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  return report_;
 }
 
 void MessageBoxWatcher::Watch() {
   FindContext context{GetCurrentProcessId(), nullptr};
-  while (!m_stop) {
+  while (!stop_) {
     context.found = nullptr;
     EnumWindows(FindOwnDialog, reinterpret_cast<LPARAM>(&context));
     if (context.found) break;
@@ -114,20 +114,20 @@ void MessageBoxWatcher::Watch() {
   HWND box = context.found;
   if (!box) return;
 
-  m_report.seen = true;
-  m_report.caption = WindowText(box);
-  if (HWND textControl = GetDlgItem(box, kMessageTextId)) m_report.text = WindowText(textControl);
+  report_.seen = true;
+  report_.caption = WindowText(box);
+  if (HWND textControl = GetDlgItem(box, kMessageTextId)) report_.text = WindowText(textControl);
   HWND iconControl = nullptr;
   EnumChildWindows(box, FindIconControl, reinterpret_cast<LPARAM>(&iconControl));
   const auto icon = iconControl ? reinterpret_cast<HICON>(SendMessageW(iconControl, STM_GETICON, 0, 0)) : nullptr;
-  m_report.informationIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_INFORMATION);
+  report_.informationIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_INFORMATION);
 
-  if (!m_captureFile.empty()) {
+  if (!captureFile_.empty()) {
     // Give the box a moment to paint itself before the screen is read.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    CaptureWindow(box, m_captureFile);
+    CaptureWindow(box, captureFile_);
   }
-  if (m_closeBox) PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  if (closeBox_) PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
 }
 
 }  // namespace shellhost

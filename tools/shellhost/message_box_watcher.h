@@ -32,11 +32,11 @@ class MessageBoxWatcher {
  private:
   void Watch();
 
-  bool m_closeBox;
-  std::wstring m_captureFile;
-  std::atomic<bool> m_stop{false};
-  MessageBoxReport m_report;
-  std::thread m_thread;
+  bool closeBox_;
+  std::wstring captureFile_;
+  std::atomic<bool> stop_{false};
+  MessageBoxReport report_;
+  std::thread thread_;
 };
 
 }  // namespace shellhost

@@ -20,6 +20,8 @@
 namespace tessavel {
 namespace {
 
+using Microsoft::WRL::ComPtr;
+
 std::wstring Upper(const char* text) {
   std::wstring wide;
   for (const char* c = text; *c; ++c) wide += static_cast<wchar_t>(toupper(static_cast<unsigned char>(*c)));

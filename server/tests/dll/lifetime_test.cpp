@@ -19,6 +19,7 @@ namespace {
 
 using com::test::MeasureProcess;
 using com::test::ProcessUsage;
+using Microsoft::WRL::ComPtr;
 
 // One context menu's object: the class factory, a new object, the selection,
 // the menu interface, everything given back.

@@ -8,16 +8,16 @@ namespace {
 
 class HandleCloser {
  public:
-  explicit HandleCloser(HANDLE handle) : m_handle(handle) {}
+  explicit HandleCloser(HANDLE handle) : handle_(handle) {}
   ~HandleCloser() {
-    if (m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
   }
   HandleCloser(const HandleCloser&) = delete;
   HandleCloser& operator=(const HandleCloser&) = delete;
-  HANDLE Get() const { return m_handle; }
+  HANDLE Get() const { return handle_; }
 
  private:
-  HANDLE m_handle;
+  HANDLE handle_;
 };
 
 std::wstring Quoted(const std::wstring& argument) { return L"\"" + argument + L"\""; }

@@ -16,28 +16,28 @@ namespace {
 
 class ComApartment {
  public:
-  ComApartment() : m_initialized(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+  ComApartment() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
   ~ComApartment() {
-    if (m_initialized) CoUninitialize();
+    if (initialized_) CoUninitialize();
   }
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
-  explicit operator bool() const { return m_initialized; }
+  explicit operator bool() const { return initialized_; }
 
  private:
-  bool m_initialized;
+  bool initialized_;
 };
 
 class DispatchRegistration : public ServerCopyTest {
  protected:
   // Declared after the scratch folder: COM lets the DLL go before the folder
   // holding it is removed.
-  ComApartment m_apartment;
+  ComApartment apartment_;
 };
 
 TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrary) {
-  ASSERT_TRUE(m_apartment);
-  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_TRUE(apartment_);
+  ASSERT_NO_FATAL_FAILURE(Register(dll_));
 
   ComPtr<IDispatch> dispatch;
   ASSERT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &dispatch), S_OK);
@@ -60,16 +60,16 @@ TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrar
 }
 
 TEST_F(DispatchRegistration, AfterUnregistrationOnlyTheShellInterfacesWork) {
-  ASSERT_TRUE(m_apartment);
-  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
-  ASSERT_NO_FATAL_FAILURE(Unregister(m_dll));
+  ASSERT_TRUE(apartment_);
+  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
 
   ComPtr<IUnknown> viaCom;
   EXPECT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &viaCom),
             REGDB_E_CLASSNOTREG);
 
   // Loaded directly, as the shell would once it has the path.
-  LoadedServer server(m_dll);
+  LoadedServer server(dll_);
   ASSERT_TRUE(server);
   ComPtr<IClassFactory> factory;
   ASSERT_EQ(server.GetClassObject(CLSID_CreateHash, IID_IClassFactory, &factory), S_OK);

@@ -119,11 +119,11 @@ class ExplorerPath : public ServerCopyTest {
   ShellHostOutput RightClick(const std::vector<SampleFile>& files, const std::vector<std::wstring>& selection) {
     for (const auto& file : files) {
       const std::size_t separator = file.relativePath.find_last_of(L'\\');
-      if (separator != std::wstring::npos) m_scratch.CreateFolder(file.relativePath.substr(0, separator));
-      m_scratch.WriteFile(file.relativePath, file.content);
+      if (separator != std::wstring::npos) scratch_.CreateFolder(file.relativePath.substr(0, separator));
+      scratch_.WriteFile(file.relativePath, file.content);
     }
     std::vector<std::wstring> arguments;
-    for (const auto& item : selection) arguments.push_back(m_scratch.PathOf(item));
+    for (const auto& item : selection) arguments.push_back(scratch_.PathOf(item));
     const ProgramRun run = RunProgram(ShellHostPath(), arguments, 90000);
     EXPECT_TRUE(run.finished) << "shellhost did not finish:\n" << ::testing::PrintToString(run.output);
     return ShellHostOutput(run.output);
@@ -144,15 +144,15 @@ class ExplorerPath : public ServerCopyTest {
 };
 
 TEST_F(ExplorerPath, OneFile) {
-  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_NO_FATAL_FAILURE(Register(dll_));
   const std::vector<SampleFile> files = {{L"files\\abc.txt", "abc"}};
   const ShellHostOutput output = RightClick(files, {L"files\\abc.txt"});
   ExpectCommandRan(output, L"Create Checksum", files);
 }
 
 TEST_F(ExplorerPath, ThreeFilesInTwoFoldersAndAFolderInCodeUnitOrder) {
-  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
-  m_scratch.CreateFolder(L"one\\sub");
+  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  scratch_.CreateFolder(L"one\\sub");
   // 'Z' (0x5A) comes before 'a' (0x61) by code unit, though not by any
   // locale's collation.
   const SampleFile zeta{L"one\\Zeta.txt", "abc"};
@@ -165,14 +165,14 @@ TEST_F(ExplorerPath, ThreeFilesInTwoFoldersAndAFolderInCodeUnitOrder) {
 }
 
 TEST_F(ExplorerPath, AFileWithAChineseName) {
-  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_NO_FATAL_FAILURE(Register(dll_));
   const SampleFile file{L"files\\\u6821\u9A8C\u548C.txt", "abc"};
   const ShellHostOutput output = RightClick({file}, {file.relativePath});
   ExpectCommandRan(output, L"Create Checksum", {file});
 }
 
 TEST_F(ExplorerPath, TwoFilesOfOneFolder) {
-  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_NO_FATAL_FAILURE(Register(dll_));
   const SampleFile empty{L"files\\empty.txt", ""};
   const SampleFile abc{L"files\\abc.txt", "abc"};
   const ShellHostOutput output = RightClick({empty, abc}, {L"files\\empty.txt", L"files\\abc.txt"});
@@ -180,8 +180,8 @@ TEST_F(ExplorerPath, TwoFilesOfOneFolder) {
 }
 
 TEST_F(ExplorerPath, AfterUnregistrationTheShellFindsNoHandlerOfOurs) {
-  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
-  ASSERT_NO_FATAL_FAILURE(Unregister(m_dll));
+  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
   const ShellHostOutput output = RightClick({{L"files\\abc.txt", "abc"}}, {L"files\\abc.txt"});
   EXPECT_FALSE(output.Contains(L"Menu item: Create Checksum")) << ::testing::PrintToString(output.Text());
   EXPECT_FALSE(output.Contains(L"Handler Tessavel"));

@@ -19,7 +19,7 @@ class ServerCopyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(RemoveServerRegistration()) << "an earlier registration could not be removed";
     // A single quote in the folder: the scripts must write the path unchanged.
-    m_dll = m_scratch.CopyInto(BuiltServerPath(), L"O'Brien\\Tessavel.dll");
+    dll_ = scratch_.CopyInto(BuiltServerPath(), L"O'Brien\\Tessavel.dll");
   }
   void TearDown() override { EXPECT_TRUE(RemoveServerRegistration()) << "the registration could not be removed"; }
 
@@ -35,8 +35,8 @@ class ServerCopyTest : public ::testing::Test {
     ASSERT_EQ(result.exitCode, 0u) << "regsvr32 /u failed";
   }
 
-  ScratchFolder m_scratch{L"registration"};
-  std::wstring m_dll;
+  ScratchFolder scratch_{L"registration"};
+  std::wstring dll_;
 };
 
 }  // namespace tessavel::testing

@@ -46,17 +46,17 @@ std::wstring ShellHostPath() { return WindowsPathOf(TESSAVEL_SHELLHOST_FILE); }
 ScratchFolder::ScratchFolder(const std::wstring& purpose) {
   wchar_t temp[MAX_PATH];
   const DWORD length = GetTempPathW(MAX_PATH, temp);
-  m_path.assign(temp, length);
-  if (!m_path.empty() && m_path.back() == L'\\') m_path.pop_back();
-  m_path += L"\\tessavel-" + purpose + L"-" + std::to_wstring(GetCurrentProcessId());
+  path_.assign(temp, length);
+  if (!path_.empty() && path_.back() == L'\\') path_.pop_back();
+  path_ += L"\\tessavel-" + purpose + L"-" + std::to_wstring(GetCurrentProcessId());
   // What a run that was ended early left.
-  RemoveTree(L"\\\\?\\" + m_path);
+  RemoveTree(L"\\\\?\\" + path_);
   std::error_code error;
-  std::filesystem::create_directories(m_path, error);
+  std::filesystem::create_directories(path_, error);
   EXPECT_FALSE(error) << "cannot create the scratch folder";
 }
 
-ScratchFolder::~ScratchFolder() { RemoveTree(L"\\\\?\\" + m_path); }
+ScratchFolder::~ScratchFolder() { RemoveTree(L"\\\\?\\" + path_); }
 
 std::wstring ScratchFolder::CreateFolder(const std::wstring& relative) const {
   const std::wstring path = PathOf(relative);

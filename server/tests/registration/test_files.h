@@ -27,8 +27,8 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::wstring& Path() const { return m_path; }
-  std::wstring PathOf(const std::wstring& relative) const { return m_path + L"\\" + relative; }
+  const std::wstring& Path() const { return path_; }
+  std::wstring PathOf(const std::wstring& relative) const { return path_ + L"\\" + relative; }
 
   // Creates the folder `relative` (and its parents) and returns its path.
   std::wstring CreateFolder(const std::wstring& relative) const;
@@ -38,7 +38,7 @@ class ScratchFolder {
   std::wstring CopyInto(const std::wstring& source, const std::wstring& relative) const;
 
  private:
-  std::wstring m_path;
+  std::wstring path_;
 };
 
 }  // namespace tessavel::testing
