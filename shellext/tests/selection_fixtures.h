@@ -5,7 +5,7 @@
 
 #include <windows.h>
 #include <objidl.h>
-#include "win32/com_ptr.h"
+#include <wrl/client.h>
 
 #include <string>
 #include <vector>
