@@ -1,8 +1,8 @@
 #include "com/type_info_holder.h"
 
 #include "com/critical_section.h"
-#include "win32/com_ptr.h"
 #include "com/module.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel::com {
 

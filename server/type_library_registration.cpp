@@ -6,9 +6,9 @@
 #include <string>
 
 #include "com/catch_as_hresult.h"
+#include "server/module_path.h"
 #include "win32/com_ptr.h"
 #include "win32/type_lib_attributes.h"
-#include "server/module_path.h"
 
 namespace tessavel {
 namespace {
