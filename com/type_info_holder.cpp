@@ -1,8 +1,8 @@
 #include "com/type_info_holder.h"
 
-#include "com/com_ptr.h"
 #include "com/critical_section.h"
 #include "com/module.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel::com {
 
@@ -49,10 +49,10 @@ HRESULT CComTypeInfoHolder::EnsureTypeInfo(LCID lcid) noexcept {
   if (m_typeInfo.load(std::memory_order_relaxed) != nullptr) return S_OK;
 
   ComPtr<ITypeLib> library;
-  hr = LoadRegTypeLib(*m_libId, m_majorVersion, m_minorVersion, lcid, library.Put());
+  hr = LoadRegTypeLib(*m_libId, m_majorVersion, m_minorVersion, lcid, &library);
   if (FAILED(hr)) return hr;
   ComPtr<ITypeInfo> typeInfo;
-  hr = library->GetTypeInfoOfGuid(*m_iid, typeInfo.Put());
+  hr = library->GetTypeInfoOfGuid(*m_iid, &typeInfo);
   if (FAILED(hr)) return hr;
   // Registered before the type information is kept: a holder whose clean-up
   // could not be registered would hold its reference past unload.

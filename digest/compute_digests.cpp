@@ -91,12 +91,10 @@ bool ComputeDigests(const std::wstring& path,
     names = std::move(newNames);
     digests = std::move(newDigests);
     return true;
-  } catch (const CryptoPP::Exception&) {
-    // Opening or reading failed; the cause is not passed on.
-    return false;
-  } catch (const std::exception&) {
-    return false;
   } catch (...) {
+    // Whatever went wrong (the library's own exceptions when opening or
+    // reading fails, memory running out, anything else) ends alike: false,
+    // with the caller's lists untouched; the cause is not passed on.
     return false;
   }
 }

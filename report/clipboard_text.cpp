@@ -3,8 +3,9 @@
 #include <cstring>
 #include <limits>
 
-#include "report/clipboard_guard.h"
-#include "report/global_memory.h"
+#include "win32/clipboard_guard.h"
+#include "win32/global_memory_block.h"
+#include "win32/locked_global.h"
 
 namespace tessavel {
 

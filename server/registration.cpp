@@ -5,8 +5,8 @@
 #include "server/resource_ids.h"
 #include "server/server_script.h"
 #include "server/tessavel_module.h"
-#include "server/thread_locale_scope.h"
 #include "server/type_library_registration.h"
+#include "win32/thread_locale_scope.h"
 
 namespace tessavel {
 namespace {

@@ -6,28 +6,12 @@
 #include <string>
 
 #include "com/catch_as_hresult.h"
-#include "com/com_ptr.h"
 #include "server/module_path.h"
+#include "win32/com_ptr.h"
+#include "win32/type_lib_attributes.h"
 
 namespace tessavel {
 namespace {
-
-class TypeLibAttributes {
- public:
-  explicit TypeLibAttributes(ITypeLib* library) : library_(library) {}
-  ~TypeLibAttributes() {
-    if (attributes_) library_->ReleaseTLibAttr(attributes_);
-  }
-  TypeLibAttributes(const TypeLibAttributes&) = delete;
-  TypeLibAttributes& operator=(const TypeLibAttributes&) = delete;
-
-  HRESULT Load() { return library_->GetLibAttr(&attributes_); }
-  const TLIBATTR* operator->() const { return attributes_; }
-
- private:
-  ITypeLib* library_;
-  TLIBATTR* attributes_ = nullptr;
-};
 
 // The library from the DLL's own resource; failing that, from a .tlb file of
 // the same name beside it (the extension from the name's last full stop on
@@ -36,10 +20,10 @@ class TypeLibAttributes {
 // load the library from the file registered for it, so registering the DLL's
 // path for a library read from the .tlb would leave it unloadable, and the
 // server impossible to unregister.
-HRESULT LoadServerTypeLibrary(std::wstring& libraryPath, com::ComPtr<ITypeLib>& library) {
+HRESULT LoadServerTypeLibrary(std::wstring& libraryPath, ComPtr<ITypeLib>& library) {
   HRESULT hr = GetModulePath(libraryPath);
   if (FAILED(hr)) return hr;
-  hr = LoadTypeLib(libraryPath.c_str(), library.Put());
+  hr = LoadTypeLib(libraryPath.c_str(), &library);
   if (SUCCEEDED(hr)) return hr;
   std::wstring tlbPath = libraryPath;
   const size_t separator = tlbPath.find_last_of(L"\\/");
@@ -47,7 +31,7 @@ HRESULT LoadServerTypeLibrary(std::wstring& libraryPath, com::ComPtr<ITypeLib>& 
   const size_t dot = tlbPath.rfind(L'.');
   if (dot != std::wstring::npos && dot >= nameStart) tlbPath.erase(dot);
   tlbPath += L".tlb";
-  hr = LoadTypeLib(tlbPath.c_str(), library.Put());
+  hr = LoadTypeLib(tlbPath.c_str(), &library);
   if (SUCCEEDED(hr)) libraryPath = tlbPath;
   return hr;
 }
@@ -57,7 +41,7 @@ HRESULT LoadServerTypeLibrary(std::wstring& libraryPath, com::ComPtr<ITypeLib>& 
 HRESULT RegisterServerTypeLibrary() noexcept {
   return com::CatchAsHresult([]() -> HRESULT {
     std::wstring path;
-    com::ComPtr<ITypeLib> library;
+    ComPtr<ITypeLib> library;
     const HRESULT hr = LoadServerTypeLibrary(path, library);
     if (FAILED(hr)) return hr;
     // The library names no help file, so there is no help folder to give.
@@ -68,7 +52,7 @@ HRESULT RegisterServerTypeLibrary() noexcept {
 HRESULT UnregisterServerTypeLibrary() noexcept {
   return com::CatchAsHresult([]() -> HRESULT {
     std::wstring path;
-    com::ComPtr<ITypeLib> library;
+    ComPtr<ITypeLib> library;
     HRESULT hr = LoadServerTypeLibrary(path, library);
     if (FAILED(hr)) return hr;
     TypeLibAttributes attributes(library.Get());

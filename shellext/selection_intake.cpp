@@ -2,11 +2,12 @@
 #include <utility>
 
 #include "com/catch_as_hresult.h"
-#include "report/global_memory.h"
 #include "shellext/code_unit_order.h"
 #include "shellext/create_hash.h"
 #include "shellext/drop_list_reader.h"
-#include "shellext/stg_medium_guard.h"
+#include "win32/file_system_path.h"
+#include "win32/locked_global.h"
+#include "win32/stg_medium_guard.h"
 
 namespace tessavel {
 
@@ -42,7 +43,9 @@ STDMETHODIMP CCreateHash::Initialize(PCIDLIST_ABSOLUTE /*pidlFolder*/, IDataObje
       std::wstring path = dropList.ReadPath(index);
       // INVALID_FILE_ATTRIBUTES has every bit set, so an entry that cannot
       // be queried (gone, or no path at all) is left out with the folders.
-      if (GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_DIRECTORY) continue;
+      // The query sees the name as the shell gave it, trailing dot or space
+      // and any length; the list keeps the shell's own form of the path.
+      if (GetFileAttributesW(FileSystemPath(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) continue;
       files.push_back(std::move(path));
     }
     SortInCodeUnitOrder(files);

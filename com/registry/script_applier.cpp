@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "com/registry/registry_key.h"
+#include "win32/registry_key.h"
 
 namespace tessavel::com {
 namespace {

@@ -16,24 +16,24 @@ const Replacement* FindReplacement(const Replacements& replacements, const std::
 }  // namespace
 
 unsigned ExpandedScript::LineAt(std::size_t position) const {
-  auto breaksBefore = std::lower_bound(originalLineBreaks_.begin(), originalLineBreaks_.end(), position);
-  return 1 + static_cast<unsigned>(breaksBefore - originalLineBreaks_.begin());
+  auto breaksBefore = std::lower_bound(m_originalLineBreaks.begin(), m_originalLineBreaks.end(), position);
+  return 1 + static_cast<unsigned>(breaksBefore - m_originalLineBreaks.begin());
 }
 
 bool ExpandReplacements(const std::wstring& script, const Replacements& replacements,
                         ExpandedScript& expanded, ScriptParseError& error) {
   expanded = ExpandedScript();
-  expanded.text_.reserve(script.size());
+  expanded.m_text.reserve(script.size());
   unsigned line = 1;
   std::size_t position = 0;
   while (position < script.size()) {
     const wchar_t c = script[position];
     if (c == L'\n') {
-      expanded.originalLineBreaks_.push_back(expanded.text_.size());
+      expanded.m_originalLineBreaks.push_back(expanded.m_text.size());
       ++line;
     }
     if (c != L'%') {
-      expanded.text_.push_back(c);
+      expanded.m_text.push_back(c);
       ++position;
       continue;
     }
@@ -44,9 +44,9 @@ bool ExpandReplacements(const std::wstring& script, const Replacements& replacem
     }
     const std::wstring name = script.substr(position + 1, close - position - 1);
     if (name.empty()) {
-      expanded.text_.push_back(L'%');
+      expanded.m_text.push_back(L'%');
     } else if (const Replacement* replacement = FindReplacement(replacements, name)) {
-      expanded.text_ += replacement->value;
+      expanded.m_text += replacement->value;
     } else {
       error = {line, L"unknown replacement %" + name + L"%"};
       return false;

@@ -15,7 +15,7 @@ namespace tessavel::com {
 
 class ExpandedScript {
  public:
-  const std::wstring& Text() const { return text_; }
+  const std::wstring& Text() const { return m_text; }
 
   // The line of the original script that the character at this position of
   // the expanded text came from; an inserted value counts as the line of its
@@ -26,8 +26,8 @@ class ExpandedScript {
   friend bool ExpandReplacements(const std::wstring&, const Replacements&, ExpandedScript&,
                                  ScriptParseError&);
 
-  std::wstring text_;
-  std::vector<std::size_t> originalLineBreaks_;  // positions in text_, ascending
+  std::wstring m_text;
+  std::vector<std::size_t> m_originalLineBreaks;  // positions in m_text, ascending
 };
 
 // "%%" stands for one "%". A name that was not given, and a "%" without a

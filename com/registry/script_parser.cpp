@@ -48,10 +48,10 @@ std::wstring Describe(const Token& token) {
 
 class ScriptParser {
  public:
-  ScriptParser(const ExpandedScript& text, ScriptParseError& error) : tokens_(text), error_(error) {}
+  ScriptParser(const ExpandedScript& text, ScriptParseError& error) : m_tokens(text), m_error(error) {}
 
   bool ParseScript(RegistryScript& script) {
-    for (Token token = tokens_.Next(); token.kind != TokenKind::End; token = tokens_.Next()) {
+    for (Token token = m_tokens.Next(); token.kind != TokenKind::End; token = m_tokens.Next()) {
       RootBlock block;
       if (!ParseRootBlock(token, block)) return false;
       script.blocks.push_back(std::move(block));
@@ -62,7 +62,7 @@ class ScriptParser {
  private:
   bool Fail(const Token& at, std::wstring message) {
     // An unclosed quote is the first thing wrong, whatever the parser expected there.
-    error_ = at.kind == TokenKind::Invalid ? ScriptParseError{at.line, at.text}
+    m_error = at.kind == TokenKind::Invalid ? ScriptParseError{at.line, at.text}
                                            : ScriptParseError{at.line, std::move(message)};
     return false;
   }
@@ -74,7 +74,7 @@ class ScriptParser {
       }
       return Fail(root, L"expected a root key such as HKCR, found " + Describe(root));
     }
-    const Token open = tokens_.Next();
+    const Token open = m_tokens.Next();
     if (open.kind != TokenKind::OpenBrace) {
       return Fail(open, L"expected '{' after " + root.text + L", found " + Describe(open));
     }
@@ -85,7 +85,7 @@ class ScriptParser {
   // block, where value entries have no key to belong to.
   bool ParseEntries(ScriptKey* owner, std::vector<ScriptKey>& keys, const Token& open, unsigned depth) {
     for (;;) {
-      Token token = tokens_.Next();
+      Token token = m_tokens.Next();
       if (token.kind == TokenKind::CloseBrace) return true;
       if (token.kind == TokenKind::End) return Fail(open, L"this '{' is never closed by a '}'");
       if (IsWord(token, L"val")) {
@@ -102,9 +102,9 @@ class ScriptParser {
   }
 
   bool ParseValueEntry(ScriptValue& value) {
-    Token name = tokens_.Next();
+    Token name = m_tokens.Next();
     if (!IsName(name)) return Fail(name, L"expected a value name after 'val', found " + Describe(name));
-    const Token equals = tokens_.Next();
+    const Token equals = m_tokens.Next();
     if (equals.kind != TokenKind::Equals) {
       return Fail(equals, L"expected '=' after the value name '" + name.text + L"', found " + Describe(equals));
     }
@@ -116,7 +116,7 @@ class ScriptParser {
     if (IsWord(token, L"NoRemove") || IsWord(token, L"ForceRemove")) {
       key.removal = IsWord(token, L"NoRemove") ? KeyRemoval::NoRemove : KeyRemoval::ForceRemove;
       const std::wstring word = token.text;
-      token = tokens_.Next();
+      token = m_tokens.Next();
       if (!IsKeyName(token)) return Fail(token, L"expected a key name after " + word + L", found " + Describe(token));
     }
     if (!IsKeyName(token)) return Fail(token, L"expected a key name, 'val' or '}', found " + Describe(token));
@@ -127,14 +127,14 @@ class ScriptParser {
     if (depth > kMaximumKeyNesting) return Fail(token, L"keys are nested deeper than the registry allows");
     key.name = std::move(token.text);
 
-    if (tokens_.Peek().kind == TokenKind::Equals) {
-      tokens_.Next();
+    if (m_tokens.Peek().kind == TokenKind::Equals) {
+      m_tokens.Next();
       std::wstring data;
       if (!ParseTypedData(data)) return false;
       key.defaultValue = std::move(data);
     }
-    if (tokens_.Peek().kind == TokenKind::OpenBrace) {
-      const Token open = tokens_.Next();
+    if (m_tokens.Peek().kind == TokenKind::OpenBrace) {
+      const Token open = m_tokens.Next();
       return ParseEntries(&key, key.subkeys, open, depth + 1);
     }
     return true;
@@ -142,14 +142,14 @@ class ScriptParser {
 
   // "s 'DATA'" after an "=".
   bool ParseTypedData(std::wstring& data) {
-    const Token type = tokens_.Next();
+    const Token type = m_tokens.Next();
     if (!IsWord(type, L"s")) {
       if (type.kind == TokenKind::Bare) {
         return Fail(type, L"the value type " + Describe(type) + L" is not supported: only s (REG_SZ) is");
       }
       return Fail(type, L"expected the value type s after '=', found " + Describe(type));
     }
-    Token text = tokens_.Next();
+    Token text = m_tokens.Next();
     if (text.kind != TokenKind::Quoted) {
       return Fail(text, L"expected quoted text after the type s, found " + Describe(text));
     }
@@ -157,8 +157,8 @@ class ScriptParser {
     return true;
   }
 
-  ScriptTokenizer tokens_;
-  ScriptParseError& error_;
+  ScriptTokenizer m_tokens;
+  ScriptParseError& m_error;
 };
 
 }  // namespace

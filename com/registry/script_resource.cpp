@@ -3,9 +3,9 @@
 #include <climits>
 #include <cstring>
 
-#include "com/registry/loaded_library.h"
 #include "com/catch_as_hresult.h"
 #include "com/registry/registrar_result.h"
+#include "win32/loaded_library.h"
 
 namespace tessavel::com {
 

@@ -16,69 +16,69 @@ bool IsWordCharacter(wchar_t c) {
 }  // namespace
 
 Token ScriptTokenizer::Next() {
-  if (peeked_) {
-    peeked_ = false;
-    return std::move(lookahead_);
+  if (m_peeked) {
+    m_peeked = false;
+    return std::move(m_lookahead);
   }
   return Read();
 }
 
 const Token& ScriptTokenizer::Peek() {
-  if (!peeked_) {
-    lookahead_ = Read();
-    peeked_ = true;
+  if (!m_peeked) {
+    m_lookahead = Read();
+    m_peeked = true;
   }
-  return lookahead_;
+  return m_lookahead;
 }
 
 std::size_t ScriptTokenizer::EndOfBareWord(std::size_t from) const {
-  const std::wstring& text = script_.Text();
+  const std::wstring& text = m_script.Text();
   while (from < text.size() && IsWordCharacter(text[from])) ++from;
   return from;
 }
 
 Token ScriptTokenizer::Read() {
-  const std::wstring& text = script_.Text();
-  while (position_ < text.size() && IsWhiteSpace(text[position_])) ++position_;
-  const unsigned line = script_.LineAt(position_);
-  if (position_ == text.size()) return {TokenKind::End, L"", line};
+  const std::wstring& text = m_script.Text();
+  while (m_position < text.size() && IsWhiteSpace(text[m_position])) ++m_position;
+  const unsigned line = m_script.LineAt(m_position);
+  if (m_position == text.size()) return {TokenKind::End, L"", line};
 
-  const std::size_t start = position_;
+  const std::size_t start = m_position;
   switch (text[start]) {
     case L'{': {
       const std::size_t wordEnd = EndOfBareWord(start + 1);
       if (wordEnd > start + 1 && wordEnd < text.size() && text[wordEnd] == L'}') {
-        position_ = wordEnd + 1;
-        return {TokenKind::Bare, text.substr(start, position_ - start), line};
+        m_position = wordEnd + 1;
+        return {TokenKind::Bare, text.substr(start, m_position - start), line};
       }
-      ++position_;
+      ++m_position;
       return {TokenKind::OpenBrace, L"{", line};
     }
     case L'}':
-      ++position_;
+      ++m_position;
       return {TokenKind::CloseBrace, L"}", line};
     case L'=':
-      ++position_;
+      ++m_position;
       return {TokenKind::Equals, L"=", line};
     case L'\'':
-      ++position_;
+      ++m_position;
       return ReadQuoted(line);
     default:
-      position_ = EndOfBareWord(start);
-      return {TokenKind::Bare, text.substr(start, position_ - start), line};
+      m_position = EndOfBareWord(start);
+      return {TokenKind::Bare, text.substr(start, m_position - start), line};
   }
 }
 
 Token ScriptTokenizer::ReadQuoted(unsigned line) {
-  const std::wstring& text = script_.Text();
+  const std::wstring& text = m_script.Text();
   std::wstring content;
-  while (position_ < text.size()) {
-    const wchar_t c = text[position_++];
+  while (m_position < text.size()) {
+    const wchar_t c = text[m_position++];
     if (c != L'\'') {
       content.push_back(c);
-    } else if (position_ < text.size() && text[position_] == L'\'') {
+    } else if (m_position < text.size() && text[m_position] == L'\'') {
       content.push_back(L'\'');
-      ++position_;
+      ++m_position;
     } else {
       return {TokenKind::Quoted, std::move(content), line};
     }

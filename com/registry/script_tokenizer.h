@@ -34,7 +34,7 @@ struct Token {
 
 class ScriptTokenizer {
  public:
-  explicit ScriptTokenizer(const ExpandedScript& script) : script_(script) {}
+  explicit ScriptTokenizer(const ExpandedScript& script) : m_script(script) {}
 
   Token Next();
   const Token& Peek();
@@ -44,10 +44,10 @@ class ScriptTokenizer {
   Token ReadQuoted(unsigned line);
   std::size_t EndOfBareWord(std::size_t from) const;
 
-  const ExpandedScript& script_;
-  std::size_t position_ = 0;
-  bool peeked_ = false;
-  Token lookahead_;
+  const ExpandedScript& m_script;
+  std::size_t m_position = 0;
+  bool m_peeked = false;
+  Token m_lookahead;
 };
 
 }  // namespace tessavel::com

@@ -42,7 +42,7 @@ TEST_F(ClassFactoryTest, EachRequestMakesANewObjectAnsweringTheInterfaceAskedFor
   std::vector<ComPtr<IUnknown>> objects;
   for (const IID* iid : iids) {
     ComPtr<IUnknown> object;
-    ASSERT_EQ(factory->CreateInstance(nullptr, *iid, object.PutVoid()), S_OK);
+    ASSERT_EQ(factory->CreateInstance(nullptr, *iid, &object), S_OK);
     // The caller holds the only reference.
     EXPECT_EQ(CountReferences(object.Get()), 1u);
     ComPtr<IUnknown> identity = Query<IUnknown>(object.Get(), IID_IUnknown);

@@ -115,10 +115,10 @@ TEST_F(ConcurrencyTest, FirstTypeInformationRequestsFromManyThreadsLoadItOnce) {
   ScopedTestTypeLibrary library;
   ASSERT_TRUE(library.Ready()) << std::hex << library.RegistrationResult();
   ComPtr<ITypeLib> typeLibrary;
-  ASSERT_EQ(LoadRegTypeLib(LIBID_TessavelComTestLib, 1, 0, LOCALE_USER_DEFAULT, typeLibrary.Put()),
+  ASSERT_EQ(LoadRegTypeLib(LIBID_TessavelComTestLib, 1, 0, LOCALE_USER_DEFAULT, &typeLibrary),
             S_OK);
   ComPtr<ITypeInfo> ours;
-  ASSERT_EQ(typeLibrary->GetTypeInfoOfGuid(IID_ITestEmpty, ours.Put()), S_OK);
+  ASSERT_EQ(typeLibrary->GetTypeInfoOfGuid(IID_ITestEmpty, &ours), S_OK);
   typeLibrary.Reset();
   ULONG withoutHolder = CountReferences(ours.Get());
 
@@ -126,7 +126,7 @@ TEST_F(ConcurrencyTest, FirstTypeInformationRequestsFromManyThreadsLoadItOnce) {
   // information is shared by the process.
   std::vector<ComPtr<IDispatch>> objects(kThreads);
   for (ComPtr<IDispatch>& object : objects) {
-    ASSERT_EQ(CTestShellObject::CreateObjectInstance(nullptr, IID_IDispatch, object.PutVoid()),
+    ASSERT_EQ(CTestShellObject::CreateObjectInstance(nullptr, IID_IDispatch, &object),
               S_OK);
   }
   StartLine start(kThreads);

@@ -19,20 +19,20 @@ class DispatchTest : public ModuleTest {
  protected:
   static ComPtr<IDispatch> NewShellObject() {
     ComPtr<IDispatch> object;
-    EXPECT_EQ(CTestShellObject::CreateObjectInstance(nullptr, IID_IDispatch, object.PutVoid()),
+    EXPECT_EQ(CTestShellObject::CreateObjectInstance(nullptr, IID_IDispatch, &object),
               S_OK);
     return object;
   }
   static ComPtr<IDispatch> NewCounter() {
     ComPtr<IDispatch> object;
-    EXPECT_EQ(CTestCounter::CreateObjectInstance(nullptr, IID_IDispatch, object.PutVoid()), S_OK);
+    EXPECT_EQ(CTestCounter::CreateObjectInstance(nullptr, IID_IDispatch, &object), S_OK);
     return object;
   }
 
   // GetTypeInfo(0) and the identifier of the interface it describes.
   static HRESULT DescribedInterface(IDispatch* object, LCID lcid, GUID& iid) {
     ComPtr<ITypeInfo> typeInfo;
-    HRESULT hr = object->GetTypeInfo(0, lcid, typeInfo.Put());
+    HRESULT hr = object->GetTypeInfo(0, lcid, &typeInfo);
     if (FAILED(hr)) return hr;
     TYPEATTR* attributes = nullptr;
     hr = typeInfo->GetTypeAttr(&attributes);
@@ -129,17 +129,17 @@ TEST_F(DispatchTest, TheHolderKeepsOneReferenceAndTheCleanUpGivesItBack) {
   // The type information straight from the library, before the holder loads
   // the same object: its references without the holder's.
   ComPtr<ITypeLib> typeLibrary;
-  ASSERT_EQ(LoadRegTypeLib(LIBID_TessavelComTestLib, 1, 0, LOCALE_USER_DEFAULT, typeLibrary.Put()),
+  ASSERT_EQ(LoadRegTypeLib(LIBID_TessavelComTestLib, 1, 0, LOCALE_USER_DEFAULT, &typeLibrary),
             S_OK);
   ComPtr<ITypeInfo> ours;
-  ASSERT_EQ(typeLibrary->GetTypeInfoOfGuid(IID_ITestEmpty, ours.Put()), S_OK);
+  ASSERT_EQ(typeLibrary->GetTypeInfoOfGuid(IID_ITestEmpty, &ours), S_OK);
   typeLibrary.Reset();
   ULONG withoutHolder = CountReferences(ours.Get());
 
   ComPtr<IDispatch> object = NewShellObject();
   for (int call = 0; call < 3; ++call) {
     ComPtr<ITypeInfo> handedOut;
-    ASSERT_EQ(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, handedOut.Put()), S_OK);
+    ASSERT_EQ(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &handedOut), S_OK);
     ASSERT_EQ(handedOut.Get(), ours.Get()) << "not the library's own type information";
   }
   EXPECT_EQ(CountReferences(ours.Get()), withoutHolder + 1) << "the holder's references";

@@ -69,7 +69,7 @@ TEST_F(DllEntryPointsTest, EveryRequestForAClassGetsTheSameFactory) {
   ComPtr<IClassFactory> second = GetFactory(CLSID_TestShellObject);
   ComPtr<IUnknown> asUnknown;
   ASSERT_EQ(g_testModule.DllGetClassObject(CLSID_TestShellObject, IID_IUnknown,
-                                           asUnknown.PutVoid()),
+                                           &asUnknown),
             S_OK);
   EXPECT_EQ(first.Get(), second.Get());
   EXPECT_EQ(asUnknown.Get(), static_cast<IUnknown*>(first.Get()));
@@ -83,9 +83,9 @@ TEST_F(DllEntryPointsTest, EachClassGetsAFactoryThatMakesThatClass) {
   EXPECT_NE(shellFactory.Get(), counterFactory.Get());
 
   ComPtr<IUnknown> shellObject;
-  EXPECT_EQ(shellFactory->CreateInstance(nullptr, IID_IShellExtInit, shellObject.PutVoid()), S_OK);
+  EXPECT_EQ(shellFactory->CreateInstance(nullptr, IID_IShellExtInit, &shellObject), S_OK);
   ComPtr<IUnknown> counter;
-  EXPECT_EQ(counterFactory->CreateInstance(nullptr, IID_ITestCounter, counter.PutVoid()), S_OK);
+  EXPECT_EQ(counterFactory->CreateInstance(nullptr, IID_ITestCounter, &counter), S_OK);
   void* out = Garbage();
   EXPECT_EQ(counterFactory->CreateInstance(nullptr, IID_IShellExtInit, &out), E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
@@ -97,7 +97,7 @@ TEST_F(DllEntryPointsTest, DllCanUnloadNowWaitsForObjectsHeldFactoriesAndServerL
   ComPtr<IClassFactory> factory = GetFactory(CLSID_TestShellObject);
   EXPECT_EQ(g_testModule.DllCanUnloadNow(), S_FALSE) << "a caller holds the factory";
   ComPtr<IUnknown> object;
-  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, object.PutVoid()), S_OK);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &object), S_OK);
   EXPECT_EQ(factory->LockServer(TRUE), S_OK);
   factory.Reset();
   EXPECT_EQ(g_testModule.DllCanUnloadNow(), S_FALSE) << "an object is alive, a server lock held";

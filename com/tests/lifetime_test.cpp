@@ -23,14 +23,14 @@ namespace {
 void LiveOneObject(int cycle) {
   ComPtr<IClassFactory> factory;
   ASSERT_EQ(g_testModule.DllGetClassObject(CLSID_TestShellObject, IID_IClassFactory,
-                                           factory.PutVoid()),
+                                           &factory),
             S_OK);
   ComPtr<IUnknown> object;
-  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, object.PutVoid()), S_OK);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, &object), S_OK);
   ComPtr<IShellExtInit> shellExtInit;
-  ASSERT_EQ(object->QueryInterface(IID_IShellExtInit, shellExtInit.PutVoid()), S_OK);
+  ASSERT_EQ(object->QueryInterface(IID_IShellExtInit, &shellExtInit), S_OK);
   ComPtr<IContextMenu> contextMenu;
-  ASSERT_EQ(shellExtInit->QueryInterface(IID_IContextMenu, contextMenu.PutVoid()), S_OK);
+  ASSERT_EQ(shellExtInit->QueryInterface(IID_IContextMenu, &contextMenu), S_OK);
   void* refused = nullptr;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestEmpty, &refused), E_NOINTERFACE);
   ASSERT_EQ(factory->CreateInstance(object.Get(), IID_IUnknown, &refused), CLASS_E_NOAGGREGATION);
@@ -92,7 +92,7 @@ TEST_F(LifetimeTest, TheCleanUpOfUnloadGivesBackTheClassTablesFactories) {
   ComPtr<IClassFactory> again = GetFactory(CLSID_TestCounter);
   ASSERT_TRUE(again);
   ComPtr<IUnknown> counter;
-  EXPECT_EQ(again->CreateInstance(nullptr, IID_ITestCounter, counter.PutVoid()), S_OK);
+  EXPECT_EQ(again->CreateInstance(nullptr, IID_ITestCounter, &counter), S_OK);
 }
 
 TEST_F(LifetimeTest, NoMemoryForAFactoryOrAnObjectLeavesNothingBehind) {

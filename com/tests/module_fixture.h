@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "com/com_ptr.h"
+#include "win32/com_ptr.h"
 #include "com/tests/test_server.h"
 
 namespace tessavel::com::test {
@@ -25,14 +25,14 @@ class ModuleTest : public ::testing::Test {
 
   static ComPtr<IClassFactory> GetFactory(REFCLSID clsid) {
     ComPtr<IClassFactory> factory;
-    EXPECT_EQ(g_testModule.DllGetClassObject(clsid, IID_IClassFactory, factory.PutVoid()), S_OK);
+    EXPECT_EQ(g_testModule.DllGetClassObject(clsid, IID_IClassFactory, &factory), S_OK);
     return factory;
   }
 
   template <class Interface>
   static ComPtr<Interface> Query(IUnknown* from, REFIID iid) {
     ComPtr<Interface> result;
-    EXPECT_EQ(from->QueryInterface(iid, result.PutVoid()), S_OK);
+    EXPECT_EQ(from->QueryInterface(iid, &result), S_OK);
     return result;
   }
 };

@@ -17,7 +17,7 @@ class QueryInterfaceTest : public ModuleTest {
  protected:
   void SetUp() override {
     ModuleTest::SetUp();
-    ASSERT_EQ(CTestShellObject::CreateObjectInstance(nullptr, IID_IUnknown, m_unknown.PutVoid()),
+    ASSERT_EQ(CTestShellObject::CreateObjectInstance(nullptr, IID_IUnknown, &m_unknown),
               S_OK);
     m_dispatch = Query<IDispatch>(m_unknown.Get(), IID_IDispatch);
     m_shellExtInit = Query<IShellExtInit>(m_unknown.Get(), IID_IShellExtInit);
@@ -125,7 +125,7 @@ TEST_F(QueryInterfaceTest, TheLastReleaseOnAnyPointerDestroysTheObject) {
 
 TEST_F(ModuleTest, ACounterAnswersItsOwnDualInterfaceAtTheDispatchPointer) {
   ComPtr<IUnknown> counter;
-  ASSERT_EQ(CTestCounter::CreateObjectInstance(nullptr, IID_IUnknown, counter.PutVoid()), S_OK);
+  ASSERT_EQ(CTestCounter::CreateObjectInstance(nullptr, IID_IUnknown, &counter), S_OK);
   ComPtr<IDispatch> dispatch = Query<IDispatch>(counter.Get(), IID_IDispatch);
   ComPtr<ITestCounter> dual = Query<ITestCounter>(counter.Get(), IID_ITestCounter);
   EXPECT_EQ(static_cast<IDispatch*>(dual.Get()), dispatch.Get());

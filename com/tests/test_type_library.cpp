@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "com/com_ptr.h"
+#include "win32/com_ptr.h"
 #include "com/tests/com_test_h.h"
 
 namespace tessavel::com::test {
@@ -41,7 +41,7 @@ HRESULT RegisterTestTypeLibrary() {
   std::wstring path = ThisProgramPath();
   if (path.empty()) return HRESULT_FROM_WIN32(GetLastError());
   ComPtr<ITypeLib> library;
-  HRESULT hr = LoadTypeLib(path.c_str(), library.Put());
+  HRESULT hr = LoadTypeLib(path.c_str(), &library);
   if (FAILED(hr)) return hr;
   return RegisterTypeLib(library.Get(), path.data(), nullptr);
 }
@@ -59,7 +59,7 @@ HRESULT UnregisterTestTypeLibrary() {
 
 HRESULT LoadRegisteredTestTypeLibrary(LCID lcid) {
   ComPtr<ITypeLib> library;
-  return LoadRegTypeLib(LIBID_TessavelComTestLib, 1, 0, lcid, library.Put());
+  return LoadRegTypeLib(LIBID_TessavelComTestLib, 1, 0, lcid, &library);
 }
 
 ScopedTestTypeLibrary::ScopedTestTypeLibrary() {

@@ -12,7 +12,6 @@
 #endif
 
 #include "digest/compute_digests.h"
-#include "digest/file_opening.h"
 #include "digest/tests/temp_folder.h"
 
 namespace tessavel::testing {
@@ -94,31 +93,6 @@ TEST(FileName, PathLongerThanMaxPathOpens) {
   ASSERT_GT(path.size(), 260u);
   ExpectDigestsOfAbc(path);
 }
-
-#ifdef _WIN32
-struct OpenablePathCase {
-  const char* label;
-  std::wstring path;
-  std::wstring openable;
-};
-
-TEST(OpenablePath, OnlyLongAbsolutePathsTakeTheExtendedForm) {
-  const std::wstring longTail(300, L'n');
-  const std::vector<OpenablePathCase> cases = {
-      {"short drive path", L"C:\\dir\\file.txt", L"C:\\dir\\file.txt"},
-      {"short UNC path", L"\\\\server\\share\\file.txt", L"\\\\server\\share\\file.txt"},
-      {"long drive path", L"C:\\dir\\" + longTail, L"\\\\?\\C:\\dir\\" + longTail},
-      {"long UNC path", L"\\\\server\\share\\" + longTail,
-       L"\\\\?\\UNC\\server\\share\\" + longTail},
-      {"long path with forward slashes", L"d:/dir/" + longTail, L"\\\\?\\d:\\dir\\" + longTail},
-      {"already extended", L"\\\\?\\C:\\" + longTail, L"\\\\?\\C:\\" + longTail},
-      {"long relative path", L"dir\\" + longTail, L"dir\\" + longTail},
-  };
-  for (const OpenablePathCase& row : cases) {
-    EXPECT_EQ(OpenablePath(row.path).wstring(), row.openable) << row.label;
-  }
-}
-#endif
 
 }  // namespace
 }  // namespace tessavel::testing

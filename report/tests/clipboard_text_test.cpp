@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <string>
 
-#include "report/global_memory.h"
+#include "win32/global_memory_block.h"
+#include "win32/locked_global.h"
 #include "report/tests/clipboard_probe.h"
 
 namespace tessavel {

@@ -204,5 +204,37 @@ TEST_F(SelectionIntakeTest, ANullDataObjectIsRefusedAndChangesNothing) {
   EXPECT_EQ(object.GetFiles(), Files{file});
 }
 
+// Names that the plain Win32 form of a path rewrites (a trailing dot or space
+// stripped) or, on Windows, refuses (260 characters or more): each is kept,
+// in the form the shell gave it, not the form that reached the file system.
+TEST_F(SelectionIntakeTest, KeepsNamesThePlainPathFormWouldNotReach) {
+  // Folders of 40 characters, then a file name that brings the path to 300.
+  std::wstring deep = folder_.path();
+  while (deep.size() + 1 + 40 + 1 + 12 < 300) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(testing::CreateFolderAt(deep));
+  }
+  const std::wstring longName = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
+  // Made through the \\?\ form; the drop list holds the plain one.
+  const std::wstring longFile = folder_.AddFile(L"\\\\?\\" + deep + L"\\" + longName);
+  ASSERT_FALSE(longFile.empty());
+  const Files selected = {
+      folder_.AddFile(L"twin"),
+      folder_.AddFile(L"twin."),
+      folder_.AddFile(L"ends in a space "),
+      longFile.substr(4),
+  };
+  for (const auto& path : selected) ASSERT_FALSE(path.empty()) << "could not be made";
+  ASSERT_EQ(selected[3].size(), 300u);
+  folder_.AddFolder(L"folder.");
+
+  DropListDataObject dataObject({selected[2], selected[1], folder_.PathOf(L"folder."), selected[3], selected[0]});
+  StackCreateHash object;
+  ASSERT_EQ(object.Initialize(nullptr, &dataObject, nullptr), S_OK);
+  Files expected = selected;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(object.GetFiles(), expected);
+}
+
 }  // namespace
 }  // namespace tessavel

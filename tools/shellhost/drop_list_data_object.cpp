@@ -5,12 +5,15 @@
 
 #include <cstring>
 
+#include "win32/global_memory_block.h"
+#include "win32/locked_global.h"
+
 namespace shellhost {
 namespace {
 
 class DropListDataObject : public IDataObject {
  public:
-  explicit DropListDataObject(std::vector<std::wstring> paths) : paths_(std::move(paths)) {}
+  explicit DropListDataObject(std::vector<std::wstring> paths) : m_paths(std::move(paths)) {}
   virtual ~DropListDataObject() = default;
 
   STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
@@ -21,9 +24,9 @@ class DropListDataObject : public IDataObject {
     AddRef();
     return S_OK;
   }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
+  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&m_refs); }
   STDMETHODIMP_(ULONG) Release() override {
-    const LONG count = InterlockedDecrement(&refs_);
+    const LONG count = InterlockedDecrement(&m_refs);
     if (count == 0) delete this;
     return static_cast<ULONG>(count);
   }
@@ -34,21 +37,25 @@ class DropListDataObject : public IDataObject {
     if (FAILED(hr)) return hr;
     // DROPFILES, then every path with its terminating zero, then one more zero.
     size_t units = 1;
-    for (const auto& path : paths_) units += path.size() + 1;
+    for (const auto& path : m_paths) units += path.size() + 1;
     const size_t bytes = sizeof(DROPFILES) + units * sizeof(wchar_t);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    tessavel::GlobalMemoryBlock block(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
     if (!block) return E_OUTOFMEMORY;
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const auto& path : paths_) {
-      std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-      text += path.size() + 1;
+    {
+      const tessavel::LockedGlobal locked(block.Get());
+      if (!locked) return E_OUTOFMEMORY;
+      auto* drop = static_cast<DROPFILES*>(locked.Data());
+      drop->pFiles = sizeof(DROPFILES);
+      drop->fWide = TRUE;
+      auto* text = reinterpret_cast<wchar_t*>(drop + 1);
+      for (const auto& path : m_paths) {
+        std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+        text += path.size() + 1;
+      }
     }
-    GlobalUnlock(block);
+    // The medium's receiver frees the block from here on.
     medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = block;
+    medium->hGlobal = block.Release();
     medium->pUnkForRelease = nullptr;
     return S_OK;
   }
@@ -73,8 +80,8 @@ class DropListDataObject : public IDataObject {
   STDMETHODIMP EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  LONG refs_ = 1;
-  std::vector<std::wstring> paths_;
+  LONG m_refs = 1;
+  std::vector<std::wstring> m_paths;
 };
 
 }  // namespace

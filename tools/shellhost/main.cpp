@@ -15,7 +15,6 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <wrl/client.h>
 
 #include <memory>
 #include <string>
@@ -24,8 +23,17 @@
 #include "tools/shellhost/console_output.h"
 #include "tools/shellhost/drop_list_data_object.h"
 #include "tools/shellhost/message_box_watcher.h"
+#include "win32/clipboard_guard.h"
+#include "win32/com_ptr.h"
+#include "win32/locked_global.h"
+#include "win32/registry_key.h"
+#include "win32/stg_medium_guard.h"
 
-using Microsoft::WRL::ComPtr;
+using tessavel::ClipboardGuard;
+using tessavel::ComPtr;
+using tessavel::LockedGlobal;
+using tessavel::RegistryKey;
+using tessavel::StgMediumGuard;
 using shellhost::Print;
 using shellhost::PrintBlock;
 using shellhost::PrintLine;
@@ -49,11 +57,6 @@ struct PidlDeleter {
   void operator()(ITEMIDLIST* pidl) const { CoTaskMemFree(pidl); }
 };
 using UniquePidl = std::unique_ptr<ITEMIDLIST, PidlDeleter>;
-
-struct KeyCloser {
-  void operator()(HKEY key) const { RegCloseKey(key); }
-};
-using UniqueKey = std::unique_ptr<std::remove_pointer_t<HKEY>, KeyCloser>;
 
 struct Handler {
   std::wstring name;
@@ -146,34 +149,28 @@ HRESULT CreateSelection(const std::vector<std::wstring>& paths, ComPtr<IDataObje
 
 std::vector<Handler> RegisteredHandlers() {
   std::vector<Handler> handlers;
-  HKEY raw = nullptr;
-  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kHandlersKey, 0, KEY_READ, &raw) != ERROR_SUCCESS) return handlers;
-  UniqueKey key(raw);
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_CLASSES_ROOT, kHandlersKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return handlers;
   for (DWORD index = 0;; ++index) {
     wchar_t name[256];
     DWORD nameLength = 256;
-    if (RegEnumKeyExW(key.get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (RegEnumKeyExW(key.Get(), index, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
     // The handler's key holds its class identifier as default value; some
     // handlers are registered with the identifier as the key name instead.
     wchar_t clsid[64] = {};
     LONG size = sizeof(clsid);
-    if (RegQueryValueW(key.get(), name, clsid, &size) != ERROR_SUCCESS || clsid[0] == L'\0') lstrcpynW(clsid, name, 64);
+    if (RegQueryValueW(key.Get(), name, clsid, &size) != ERROR_SUCCESS || clsid[0] == L'\0') lstrcpynW(clsid, name, 64);
     handlers.push_back(Handler{name, clsid, nullptr, 0, 0});
   }
   return handlers;
 }
 
 std::wstring ClipboardText() {
-  if (!OpenClipboard(nullptr)) return L"(the clipboard could not be opened)";
-  std::wstring text = L"(no Unicode text on the clipboard)";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text.assign(chars);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
+  const ClipboardGuard clipboard(nullptr);
+  if (!clipboard.IsOpen()) return L"(the clipboard could not be opened)";
+  const LockedGlobal data(GetClipboardData(CF_UNICODETEXT));
+  if (!data) return L"(no Unicode text on the clipboard)";
+  return static_cast<const wchar_t*>(data.Data());
 }
 
 // What the handlers will read: the selection as a drop list of paths.
@@ -185,7 +182,8 @@ void PrintDropList(IDataObject* selection) {
     PrintLine(L"The data object offers no drop list: " + HexResult(hr));
     return;
   }
-  const auto drop = static_cast<HDROP>(medium.hGlobal);
+  const StgMediumGuard received(medium);
+  const auto drop = static_cast<HDROP>(received.Get().hGlobal);
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
   PrintLine(L"Drop list (" + std::to_wstring(count) + L" paths):");
   for (UINT i = 0; i < count; ++i) {
@@ -193,7 +191,6 @@ void PrintDropList(IDataObject* selection) {
     path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
     PrintLine(L"  " + path);
   }
-  ReleaseStgMedium(&medium);
 }
 
 HWND CreateOwnerWindow() {
@@ -217,9 +214,8 @@ int Run(const Options& options) {
   }
   PrintDropList(selection.Get());
 
-  HKEY rawProgId = nullptr;
-  RegOpenKeyExW(HKEY_CLASSES_ROOT, L"*", 0, KEY_READ, &rawProgId);
-  UniqueKey progId(rawProgId);
+  RegistryKey progId;
+  RegOpenKeyExW(HKEY_CLASSES_ROOT, L"*", 0, KEY_READ, progId.Put());
 
   std::vector<Handler> handlers = RegisteredHandlers();
   PrintLine(L"Context menu handlers registered for all files: " + std::to_wstring(handlers.size()));
@@ -238,7 +234,7 @@ int Run(const Options& options) {
       PrintLine(L"  could not be created: " + HexResult(hr));
       continue;
     }
-    if (FAILED(hr = init->Initialize(nullptr, selection.Get(), progId.get()))) {
+    if (FAILED(hr = init->Initialize(nullptr, selection.Get(), progId.Get()))) {
       PrintLine(L"  Initialize: " + HexResult(hr));
       continue;
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "com/registry/registry_key.h"
+#include "win32/registry_key.h"
 
 namespace tessavel::com {
 

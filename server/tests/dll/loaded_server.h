@@ -4,7 +4,7 @@
 
 #include <windows.h>
 #include <objbase.h>
-#include <wrl/client.h>
+#include "win32/com_ptr.h"
 
 #include <string>
 

@@ -9,6 +9,7 @@
 #include "server/tests/registration/loaded_server.h"
 #include "server/tests/registration/server_fixture.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel::testing {
 namespace {
@@ -27,24 +28,6 @@ class ComApartment {
   bool initialized_;
 };
 
-template <typename Interface>
-class Released {
- public:
-  Released() = default;
-  ~Released() {
-    if (pointer_) pointer_->Release();
-  }
-  Released(const Released&) = delete;
-  Released& operator=(const Released&) = delete;
-  Interface* operator->() const { return pointer_; }
-  Interface* Get() const { return pointer_; }
-  void** Put() { return reinterpret_cast<void**>(&pointer_); }
-  Interface** PutTyped() { return &pointer_; }
-
- private:
-  Interface* pointer_ = nullptr;
-};
-
 class DispatchRegistration : public ServerCopyTest {
  protected:
   // Declared after the scratch folder: COM lets the DLL go before the folder
@@ -56,13 +39,13 @@ TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrar
   ASSERT_TRUE(apartment_);
   ASSERT_NO_FATAL_FAILURE(Register(dll_));
 
-  Released<IDispatch> dispatch;
-  ASSERT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, dispatch.Put()), S_OK);
+  ComPtr<IDispatch> dispatch;
+  ASSERT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &dispatch), S_OK);
   UINT count = 0;
   EXPECT_EQ(dispatch->GetTypeInfoCount(&count), S_OK);
   EXPECT_EQ(count, 1u);
-  Released<ITypeInfo> typeInfo;
-  ASSERT_EQ(dispatch->GetTypeInfo(0, 0, typeInfo.PutTyped()), S_OK);
+  ComPtr<ITypeInfo> typeInfo;
+  ASSERT_EQ(dispatch->GetTypeInfo(0, 0, &typeInfo), S_OK);
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(typeInfo->GetTypeAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, IID_ICreateHash));
@@ -71,8 +54,8 @@ TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrar
   // The module script's class names the DLL too, but no class answers for it.
   GUID moduleScript{};
   ASSERT_EQ(CLSIDFromString(kClsidModuleScript, &moduleScript), S_OK);
-  Released<IUnknown> none;
-  EXPECT_TRUE(FAILED(CoCreateInstance(moduleScript, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, none.Put())));
+  ComPtr<IUnknown> none;
+  EXPECT_TRUE(FAILED(CoCreateInstance(moduleScript, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &none)));
   EXPECT_EQ(none.Get(), nullptr);
 }
 
@@ -81,21 +64,21 @@ TEST_F(DispatchRegistration, AfterUnregistrationOnlyTheShellInterfacesWork) {
   ASSERT_NO_FATAL_FAILURE(Register(dll_));
   ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
 
-  Released<IUnknown> viaCom;
-  EXPECT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, viaCom.Put()),
+  ComPtr<IUnknown> viaCom;
+  EXPECT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &viaCom),
             REGDB_E_CLASSNOTREG);
 
   // Loaded directly, as the shell would once it has the path.
   LoadedServer server(dll_);
   ASSERT_TRUE(server);
-  Released<IClassFactory> factory;
-  ASSERT_EQ(server.GetClassObject(CLSID_CreateHash, IID_IClassFactory, factory.Put()), S_OK);
-  Released<IShellExtInit> init;
-  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit, init.Put()), S_OK);
-  Released<IContextMenu> menu;
-  EXPECT_EQ(init->QueryInterface(IID_IContextMenu, menu.Put()), S_OK);
-  Released<IDispatch> dispatch;
-  ASSERT_EQ(init->QueryInterface(IID_IDispatch, dispatch.Put()), S_OK);
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(server.GetClassObject(CLSID_CreateHash, IID_IClassFactory, &factory), S_OK);
+  ComPtr<IShellExtInit> init;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit, &init), S_OK);
+  ComPtr<IContextMenu> menu;
+  EXPECT_EQ(init->QueryInterface(IID_IContextMenu, &menu), S_OK);
+  ComPtr<IDispatch> dispatch;
+  ASSERT_EQ(init->QueryInterface(IID_IDispatch, &dispatch), S_OK);
 
   ITypeInfo* typeInfo = reinterpret_cast<ITypeInfo*>(1);
   const HRESULT hr = dispatch->GetTypeInfo(0, 0, &typeInfo);

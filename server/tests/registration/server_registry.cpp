@@ -6,13 +6,11 @@
 
 #include <algorithm>
 
-#include "com/registry/registry_key.h"
+#include "win32/registry_key.h"
 #include "com/registry/tests/registry_tree_reader.h"
 
 namespace tessavel::testing {
 namespace {
-
-using com::RegistryKey;
 
 const std::wstring kHandlerKey = L"*\\ShellEx\\ContextMenuHandlers\\Tessavel";
 

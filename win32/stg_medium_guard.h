@@ -12,15 +12,15 @@ namespace tessavel {
 // medium from a successful GetData belongs here: a failed call gives nothing.
 class StgMediumGuard {
  public:
-  explicit StgMediumGuard(const STGMEDIUM& received) noexcept : medium_(received) {}
-  ~StgMediumGuard() { ReleaseStgMedium(&medium_); }
+  explicit StgMediumGuard(const STGMEDIUM& received) noexcept : m_medium(received) {}
+  ~StgMediumGuard() { ReleaseStgMedium(&m_medium); }
   StgMediumGuard(const StgMediumGuard&) = delete;
   StgMediumGuard& operator=(const StgMediumGuard&) = delete;
 
-  const STGMEDIUM& Get() const noexcept { return medium_; }
+  const STGMEDIUM& Get() const noexcept { return m_medium; }
 
  private:
-  STGMEDIUM medium_;
+  STGMEDIUM m_medium;
 };
 
 }  // namespace tessavel

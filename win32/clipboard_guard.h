@@ -10,17 +10,17 @@ namespace tessavel {
 // reports IsOpen() false and closes nothing.
 class ClipboardGuard {
  public:
-  explicit ClipboardGuard(HWND owner) noexcept : open_(OpenClipboard(owner) != FALSE) {}
+  explicit ClipboardGuard(HWND owner) noexcept : m_open(OpenClipboard(owner) != FALSE) {}
   ~ClipboardGuard() {
-    if (open_) CloseClipboard();
+    if (m_open) CloseClipboard();
   }
   ClipboardGuard(const ClipboardGuard&) = delete;
   ClipboardGuard& operator=(const ClipboardGuard&) = delete;
 
-  bool IsOpen() const noexcept { return open_; }
+  bool IsOpen() const noexcept { return m_open; }
 
  private:
-  bool open_;
+  bool m_open;
 };
 
 }  // namespace tessavel

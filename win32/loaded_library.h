@@ -3,21 +3,21 @@
 
 #include <windows.h>
 
-namespace tessavel::com {
+namespace tessavel {
 
 class LoadedLibrary {
  public:
-  explicit LoadedLibrary(HMODULE module) : module_(module) {}
+  explicit LoadedLibrary(HMODULE module) : m_module(module) {}
   ~LoadedLibrary() {
-    if (module_ != nullptr) FreeLibrary(module_);
+    if (m_module != nullptr) FreeLibrary(m_module);
   }
   LoadedLibrary(const LoadedLibrary&) = delete;
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
-  HMODULE Get() const { return module_; }
+  HMODULE Get() const { return m_module; }
 
  private:
-  HMODULE module_;
+  HMODULE m_module;
 };
 
-}  // namespace tessavel::com
+}  // namespace tessavel

@@ -1,0 +1,144 @@
+// Names that a plain Win32 path does not reach as written, selected through a
+// drop list and hashed through the real DLL: every one must be kept and
+// reported with the digests of its own contents.
+//
+// Windows strips a trailing dot or space from the last name of a plain path,
+// so "twin." opens "twin" and "name " opens nothing; on Windows a plain path
+// of 260 characters or more is refused outright in Explorer. Wine strips as
+// Windows does but takes long plain paths, so the long row shows the rule at
+// work only on Windows; it still checks that such a path is kept and hashed.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "digest/tests/published_vectors.h"
+#include "report/tests/clipboard_probe.h"
+#include "report/tests/summary_box_watcher.h"
+#include "server/tests/dll/loaded_server.h"
+#include "shellext/tests/selection_fixtures.h"
+#include "tessavel_h.h"
+
+namespace tessavel {
+namespace {
+
+std::wstring Upper(const char* text) {
+  std::wstring wide;
+  for (const char* c = text; *c; ++c) wide += static_cast<wchar_t>(toupper(static_cast<unsigned char>(*c)));
+  return wide;
+}
+
+std::wstring Wide(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
+
+const std::vector<testing::PublishedDigest>& PublishedDigestsOf(const std::string& message) {
+  for (const auto& vector : testing::PublishedVectors()) {
+    if (vector.message.Bytes() == message) return vector.digests;
+  }
+  static const std::vector<testing::PublishedDigest> none;
+  return none;
+}
+
+// The block of the clipboard text that starts with the line `name`, up to
+// the empty line after it (or the end).
+std::wstring BlockOf(const std::wstring& clipboardText, const std::wstring& name) {
+  // Blocks are separated by an empty line; the first one is given one too.
+  const std::wstring text = L"\r\n\r\n" + clipboardText;
+  const std::size_t at = text.find(L"\r\n\r\n" + name + L"\r\n");
+  if (at == std::wstring::npos) return {};
+  const std::size_t end = text.find(L"\r\n\r\n", at + 4);
+  return text.substr(at + 4, end == std::wstring::npos ? std::wstring::npos : end + 2 - (at + 4));
+}
+
+TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
+  testing::ComApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  testing::TempFolder folder;
+
+  struct SelectedFile {
+    const char* label;
+    std::wstring name;
+    std::string contents;  // a message whose digests are published
+    std::wstring path;
+  };
+  std::vector<SelectedFile> files = {
+      {"a name without a dot", L"twin", "", {}},
+      {"the same name with a trailing dot", L"twin.", "abc", {}},
+      {"a name ending in a space", L"ends in a space ", "a", {}},
+      {"a plain path of 300 characters", {}, "abc", {}},
+  };
+  // Folders of 40 characters, then a file name that brings the path to 300.
+  std::wstring deep = folder.path();
+  while (deep.size() + 1 + 40 + 1 + 12 < 300) {
+    deep += L"\\" + std::wstring(40, L'd');
+    ASSERT_TRUE(testing::CreateFolderAt(deep));
+  }
+  files[3].name = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
+  for (auto& file : files) {
+    const std::wstring at = &file == &files[3] ? deep : folder.path();
+    // CreateFileAt goes through the \\?\ form, which keeps every name as given.
+    ASSERT_TRUE(testing::CreateFileAt(at + L"\\" + file.name, file.contents)) << file.label;
+    file.path = at + L"\\" + file.name;
+  }
+  ASSERT_EQ(files[3].path.size(), 300u);
+
+  std::vector<std::wstring> dropList;
+  for (const auto& file : files) dropList.push_back(file.path);
+  testing::DropListDataObject selection(dropList);
+
+  ASSERT_TRUE(testing::PlaceSentinel("before"));
+  testing::LoadedServer server;
+  ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
+  {
+    ComPtr<IShellExtInit> shellExtInit;
+    {
+      auto factory = server.Factory();
+      ASSERT_TRUE(factory);
+      ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit,
+                                        reinterpret_cast<void**>(shellExtInit.GetAddressOf())),
+                S_OK);
+    }
+    ASSERT_EQ(shellExtInit->Initialize(nullptr, &selection, nullptr), S_OK);
+    ComPtr<IContextMenu> contextMenu;
+    ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+
+    HMENU menu = CreatePopupMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(contextMenu->QueryContextMenu(menu, 0, 100, 200, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
+    DestroyMenu(menu);
+
+    CMINVOKECOMMANDINFO invocation{};
+    invocation.cbSize = sizeof(invocation);
+    invocation.lpVerb = MAKEINTRESOURCEA(1);
+    invocation.nShow = SW_SHOWNORMAL;
+    testing::SummaryBoxWatcher watcher;
+    ASSERT_EQ(contextMenu->InvokeCommand(&invocation), S_OK);
+    const auto box = watcher.Finish();
+    EXPECT_TRUE(box.seen);
+
+    const auto placed = testing::ReadClipboardUnicodeText();
+    ASSERT_TRUE(placed.present);
+    for (const auto& file : files) {
+      SCOPED_TRACE(file.label);
+      const std::wstring block = BlockOf(placed.text, file.name);
+      ASSERT_FALSE(block.empty()) << "left out of the report";
+      EXPECT_EQ(block.find(L"could not be read"), std::wstring::npos);
+      const auto& digests = PublishedDigestsOf(file.contents);
+      ASSERT_FALSE(digests.empty());
+      for (const auto& digest : digests) {
+        EXPECT_NE(block.find(L"\r\n" + Wide(digest.algorithm) + L": " + Upper(digest.digest) + L"\r\n"),
+                  std::wstring::npos)
+            << digest.algorithm << " is not the digest of this file's own contents";
+      }
+    }
+  }
+  EXPECT_EQ(selection.references(), 1);
+  EXPECT_TRUE(testing::ClipboardIsFree()) << "the clipboard was left open";
+  EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
+}
+
+}  // namespace
+}  // namespace tessavel
