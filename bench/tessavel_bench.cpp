@@ -27,16 +27,12 @@
 #include <cryptopp/files.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
-#include <cryptopp/ripemd.h>
-#include <cryptopp/sha.h>
-#include <cryptopp/whrlpool.h>
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/md5.h>
 
 #include "bench/process_figures.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "digest/large_piece_channel_switch.h"
+#include "testing/algorithm_table.h"
 
 namespace tessavel::bench {
 namespace {
@@ -131,22 +127,6 @@ double SecondsOf(const std::function<void()>& work) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::vector<std::unique_ptr<CryptoPP::HashTransformation>> TableHashes() {
-  std::vector<std::unique_ptr<CryptoPP::HashTransformation>> hashes;
-  hashes.push_back(std::make_unique<CryptoPP::Weak1::MD5>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD128>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD160>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD256>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD320>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA1>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA224>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA256>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA384>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA512>());
-  hashes.push_back(std::make_unique<CryptoPP::Whirlpool>());
-  return hashes;
-}
-
 // One algorithm over the file, read as the engine reads it: the same stream,
 // the same file source, the same 64 KiB pieces, a switch with one route.
 std::wstring DigestAlone(const std::wstring& path, CryptoPP::HashTransformation& hash) {
@@ -214,7 +194,7 @@ int Run(const Options& options) {
   // Each round times everything once; every figure keeps its fastest round.
   // Rounds rather than back-to-back repeats spread a slow spell of the
   // machine over all figures instead of one.
-  const auto hashes = TableHashes();
+  const auto hashes = testing::TableHashes();
   std::vector<std::wstring> names;
   std::vector<std::wstring> pipelineDigests;
   std::uint64_t pipelineBytesRead = 0;

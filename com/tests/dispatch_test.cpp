@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "com/tests/module_fixture.h"
-#include "com/tests/out_of_memory.h"
 #include "com/tests/test_type_library.h"
+#include "testing/failing_allocator.h"
 
 namespace tessavel::com::test {
 namespace {
+
+using testing::AllocationFailure;
 
 class DispatchTest : public ModuleTest {
  protected:
@@ -203,7 +205,7 @@ TEST_F(DispatchTest, ACleanUpThatCannotBeRegisteredKeepsNothingAndTheNextCallLoa
   ComPtr<IDispatch> object = NewShellObject();
   ITypeInfo* typeInfo = static_cast<ITypeInfo*>(Garbage());
   {
-    FailingAllocations failing;
+    AllocationFailure failing;
     EXPECT_EQ(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &typeInfo), E_OUTOFMEMORY);
   }
   EXPECT_EQ(typeInfo, nullptr);

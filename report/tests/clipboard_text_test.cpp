@@ -7,7 +7,7 @@
 #include <string>
 
 #include "report/global_memory.h"
-#include "report/tests/clipboard_probe.h"
+#include "testing/clipboard_probe.h"
 
 namespace tessavel {
 namespace {

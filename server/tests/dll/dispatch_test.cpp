@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/dll/loaded_server.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "server/tests/built_files.h"
+#include "testing/com_apartment.h"
+#include "testing/drop_list_data_object.h"
+#include "testing/loaded_server.h"
+#include "testing/temp_folder.h"
 #include "tessavel_h.h"
 
 namespace tessavel {
@@ -49,7 +52,7 @@ class TypeLibraryRegistration {
   TypeLibraryRegistration& operator=(const TypeLibraryRegistration&) = delete;
 
   HRESULT Register() {
-    std::wstring path = testing::DllPath();
+    std::wstring path = testing::BuiltServerPath();
     ComPtr<ITypeLib> library;
     HRESULT result = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);
     if (FAILED(result)) return result;
@@ -118,7 +121,7 @@ class TessavelDllDispatchTest : public ::testing::Test {
   }
 
   testing::ComApartment apartment_;
-  LoadedServer server_;
+  LoadedServer server_{testing::BuiltServerPath()};
   TypeLibraryRegistration registration_;
 };
 

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "server/identifiers.h"
-#include "server/tests/dll/loaded_server.h"
+#include "server/tests/built_files.h"
+#include "testing/loaded_server.h"
 #include "tessavel_h.h"
 
 namespace tessavel {
@@ -59,7 +60,7 @@ class TessavelDllEntryPointsTest : public ::testing::Test {
     return factory;
   }
 
-  LoadedServer server_;
+  LoadedServer server_{testing::BuiltServerPath()};
 };
 
 TEST_F(TessavelDllEntryPointsTest, IUnknownAndIDispatchFromEveryInterfaceAreTheOneIDispatchPointer) {

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/dll/loaded_server.h"
+#include "server/tests/built_files.h"
+#include "testing/loaded_server.h"
 #include "tessavel_h.h"
 
 namespace tessavel {
@@ -39,7 +40,7 @@ std::vector<unsigned char> ReadBuildFile(const char* path) {
 // The DLL opened as a data file, as the registrar opens it for its scripts.
 class DllAsDataFile {
  public:
-  DllAsDataFile() : module_(LoadLibraryExW(testing::DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+  DllAsDataFile() : module_(LoadLibraryExW(testing::BuiltServerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
   ~DllAsDataFile() {
     if (module_) FreeLibrary(module_);
   }
@@ -183,7 +184,7 @@ class TessavelDllTypeLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // REGKIND_NONE: reading the library must not register it.
-    ASSERT_EQ(LoadTypeLibEx(testing::DllPath().c_str(), REGKIND_NONE, &library_), S_OK);
+    ASSERT_EQ(LoadTypeLibEx(testing::BuiltServerPath().c_str(), REGKIND_NONE, &library_), S_OK);
   }
   ComPtr<ITypeLib> library_;
 };

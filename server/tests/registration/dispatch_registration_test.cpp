@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "server/tests/registration/loaded_server.h"
 #include "server/tests/registration/server_fixture.h"
+#include "testing/loaded_server.h"
 #include "tessavel_h.h"
 
 namespace tessavel::testing {
@@ -87,9 +87,9 @@ TEST_F(DispatchRegistration, AfterUnregistrationOnlyTheShellInterfacesWork) {
 
   // Loaded directly, as the shell would once it has the path.
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
+  ASSERT_TRUE(server.loaded());
   Released<IClassFactory> factory;
-  ASSERT_EQ(server.GetClassObject(CLSID_CreateHash, IID_IClassFactory, factory.Put()), S_OK);
+  ASSERT_EQ(server.DllGetClassObject(CLSID_CreateHash, IID_IClassFactory, factory.Put()), S_OK);
   Released<IShellExtInit> init;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit, init.Put()), S_OK);
   Released<IContextMenu> menu;

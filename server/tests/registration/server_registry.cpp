@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "com/registry/registry_key.h"
-#include "com/registry/tests/registry_tree_reader.h"
+#include "testing/registry_tree_reader.h"
 
 namespace tessavel::testing {
 namespace {
@@ -34,7 +34,7 @@ void ReadKeyLines(const std::wstring& path, Lines& lines) {
     return;
   }
   lines.push_back(path);
-  for (const auto& line : com::ReadRegistryTree(key.Get())) {
+  for (const auto& line : ReadRegistryTree(key.Get())) {
     lines.push_back(line.rfind(L":", 0) == 0 ? path + line : path + L"\\" + line);
   }
 }

@@ -1,0 +1,17 @@
+// What Explorer hands a context-menu handler: the shell folder's data object
+// for the named items of a folder.
+#pragma once
+
+#include <windows.h>
+#include <objidl.h>
+#include <wrl/client.h>
+
+#include <string>
+#include <vector>
+
+namespace tessavel::testing {
+
+Microsoft::WRL::ComPtr<IDataObject> ShellDataObject(const std::wstring& folder,
+                                                    const std::vector<std::wstring>& names);
+
+}  // namespace tessavel::testing
