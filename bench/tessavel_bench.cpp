@@ -20,7 +20,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <cryptopp/cpu.h>
@@ -33,6 +32,8 @@
 #include "digest/file_opening.h"
 #include "digest/large_piece_channel_switch.h"
 #include "testing/algorithm_table.h"
+#include "testing/temp_folder.h"
+#include "testing/wide_path.h"
 
 namespace tessavel::bench {
 namespace {
@@ -79,12 +80,7 @@ const char* TargetName() {
 // A scratch folder with the test file, removed with it at the end.
 class BenchFile {
  public:
-  explicit BenchFile(std::uint64_t size) {
-    std::random_device random;
-    m_folder = std::filesystem::temp_directory_path() /
-               ("tessavel-bench-" + std::to_string(random()));
-    std::filesystem::create_directory(m_folder);
-    m_path = m_folder / "bench.bin";
+  explicit BenchFile(std::uint64_t size) : m_path(testing::PathFromWide(m_folder.PathOf(L"bench.bin"))) {
 
     std::vector<char> chunk(kMiB);
     std::mt19937 generator(20240601);
@@ -98,10 +94,6 @@ class BenchFile {
     if (!file.flush()) {
       throw std::runtime_error("could not write the benchmark file");
     }
-  }
-  ~BenchFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   BenchFile(const BenchFile&) = delete;
   BenchFile& operator=(const BenchFile&) = delete;
@@ -117,7 +109,7 @@ class BenchFile {
   }
 
  private:
-  std::filesystem::path m_folder;
+  testing::TempFolder m_folder{L"bench"};
   std::filesystem::path m_path;
 };
 

@@ -1,5 +1,4 @@
-// A data object of the tests' own, for what a shell object cannot be made to
-// do, and the drop list it hands out.
+// A data object of the tests' own, for what a shell object cannot be made to do.
 #pragma once
 
 #include <windows.h>
@@ -8,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace tessavel::testing {
+#include "testing/drop_list.h"
 
-// A drop list (DROPFILES, wide) holding `paths` in this order, in a moveable block.
-HGLOBAL BuildDropList(const std::vector<std::wstring>& paths);
+namespace tessavel::testing {
 
 // A data object of the tests' own. It answers CF_HDROP requests as told, and
 // counts what the handler does with it: its requests, its references and the

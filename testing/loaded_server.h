@@ -11,10 +11,6 @@
 
 namespace tessavel::testing {
 
-// A pointer value no call hands out: an output that still holds it after a
-// call was never written.
-inline void* const kUnwritten = reinterpret_cast<void*>(static_cast<UINT_PTR>(0x0BADF00D));
-
 // The loaded DLL; unloaded again by the destructor.
 class LoadedServer {
  public:

@@ -101,7 +101,7 @@ TEST_F(LifetimeTest, TheCleanUpOfUnloadGivesBackTheClassTablesFactories) {
 
 TEST_F(LifetimeTest, NoMemoryForAFactoryOrAnObjectLeavesNothingBehind) {
   int created = g_slowFactoriesCreated;
-  void* out = Garbage();
+  void* out = kUnwritten;
   {
     AllocationFailure failing;
     EXPECT_EQ(g_testModule.DllGetClassObject(CLSID_TestSlowFactory, IID_IClassFactory, &out),
@@ -116,7 +116,7 @@ TEST_F(LifetimeTest, NoMemoryForAFactoryOrAnObjectLeavesNothingBehind) {
 
   int constructed = CTestShellObject::s_constructed;
   ComPtr<IClassFactory> shellFactory = GetFactory(CLSID_TestShellObject);
-  out = Garbage();
+  out = kUnwritten;
   {
     AllocationFailure failing;
     EXPECT_EQ(shellFactory->CreateInstance(nullptr, IID_IUnknown, &out), E_OUTOFMEMORY);

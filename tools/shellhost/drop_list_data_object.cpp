@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <cstring>
+#include <new>
+#include <utility>
+
+#include "testing/drop_list.h"
 
 namespace shellhost {
 namespace {
@@ -32,21 +35,8 @@ class DropListDataObject : public IDataObject {
     if (!format || !medium) return E_INVALIDARG;
     HRESULT hr = QueryGetData(format);
     if (FAILED(hr)) return hr;
-    // DROPFILES, then every path with its terminating zero, then one more zero.
-    size_t units = 1;
-    for (const auto& path : paths_) units += path.size() + 1;
-    const size_t bytes = sizeof(DROPFILES) + units * sizeof(wchar_t);
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    HGLOBAL block = tessavel::testing::BuildDropList(paths_);
     if (!block) return E_OUTOFMEMORY;
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(block));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-    for (const auto& path : paths_) {
-      std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-      text += path.size() + 1;
-    }
-    GlobalUnlock(block);
     medium->tymed = TYMED_HGLOBAL;
     medium->hGlobal = block;
     medium->pUnkForRelease = nullptr;

@@ -6,19 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "testing/this_program_path.h"
+
 namespace tessavel::com {
 namespace {
+
+using testing::ThisProgramPath;
 
 // The identifier a module gives its first script, asked of files that have no such resource.
 constexpr UINT kModuleScript = 101;
 constexpr UINT kCodePageScript = 201;
 constexpr UINT kPaddedScript = 202;
-
-std::wstring ThisProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-  return path;
-}
 
 // Sets the calling thread's locale for one test and gives the old one back.
 class ThreadLocale {

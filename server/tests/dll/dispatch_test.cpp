@@ -14,6 +14,7 @@
 #include "testing/com_apartment.h"
 #include "testing/drop_list_data_object.h"
 #include "testing/loaded_server.h"
+#include "testing/unwritten_pointer.h"
 #include "testing/temp_folder.h"
 #include "tessavel_h.h"
 

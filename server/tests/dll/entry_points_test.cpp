@@ -11,6 +11,7 @@
 #include "server/identifiers.h"
 #include "server/tests/built_files.h"
 #include "testing/loaded_server.h"
+#include "testing/unwritten_pointer.h"
 #include "tessavel_h.h"
 
 namespace tessavel {

@@ -7,13 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "server/tests/built_files.h"
 #include "testing/loaded_server.h"
+#include "testing/read_file.h"
 #include "tessavel_h.h"
 
 namespace tessavel {
@@ -33,8 +32,8 @@ constexpr SYSKIND kSystemKind = SYS_WIN32;
 constexpr GUID kStdOleLibId = {0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 std::vector<unsigned char> ReadBuildFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  const std::string bytes = testing::ReadFileBytes(path);
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 // The DLL opened as a data file, as the registrar opens it for its scripts.

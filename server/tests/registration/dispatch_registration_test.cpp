@@ -7,25 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "server/tests/registration/server_fixture.h"
+#include "testing/com_apartment.h"
 #include "testing/loaded_server.h"
 #include "tessavel_h.h"
 
 namespace tessavel::testing {
 namespace {
-
-class ComApartment {
- public:
-  ComApartment() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComApartment() {
-    if (initialized_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  explicit operator bool() const { return initialized_; }
-
- private:
-  bool initialized_;
-};
 
 template <typename Interface>
 class Released {
@@ -53,7 +40,7 @@ class DispatchRegistration : public ServerCopyTest {
 };
 
 TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrary) {
-  ASSERT_TRUE(apartment_);
+  ASSERT_TRUE(SUCCEEDED(apartment_.result()));
   ASSERT_NO_FATAL_FAILURE(Register(dll_));
 
   Released<IDispatch> dispatch;
@@ -77,7 +64,7 @@ TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrar
 }
 
 TEST_F(DispatchRegistration, AfterUnregistrationOnlyTheShellInterfacesWork) {
-  ASSERT_TRUE(apartment_);
+  ASSERT_TRUE(SUCCEEDED(apartment_.result()));
   ASSERT_NO_FATAL_FAILURE(Register(dll_));
   ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
 

@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
 #include "com/registry/tests/script_writer.h"
+#include "server/tests/scripts/script_file.h"
 #include "testing/row_label.h"
 
 namespace tessavel::com {
@@ -17,13 +16,6 @@ namespace {
 
 using testing::LabelName;
 using testing::PrintRow;
-
-// The scripts are 8-bit ASCII; the resource loader widens them the same way.
-std::wstring ReadScriptFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return std::wstring(bytes.begin(), bytes.end());
-}
 
 struct ShippedScript {
   const char* label;

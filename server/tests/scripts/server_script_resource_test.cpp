@@ -5,33 +5,22 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "com/registry/run_registry_script.h"
 #include "com/registry/script_resource.h"
 #include "server/resource_ids.h"
+#include "server/tests/scripts/script_file.h"
 #include "testing/test_registry_root.h"
+#include "testing/this_program_path.h"
 
 namespace tessavel::com {
 namespace {
 
 using testing::Sorted;
 using testing::TestRegistryRoot;
-
-std::wstring ThisProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
-  return path;
-}
-
-std::wstring ReadScriptFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return std::wstring(bytes.begin(), bytes.end());
-}
+using testing::ThisProgramPath;
 
 TEST(LoadRegistryScript, ReadsTheServerScriptsAsWritten) {
   std::wstring script;
