@@ -1,5 +1,5 @@
 // The parser against tables of scripts: each construct with the tree it gives
-// (written in the canonical form of script_writer.h) and each kind of error
+// (written in the canonical form of testing/script_writer.h) and each kind of error
 // with its line.
 #include "com/registry/script_parser.h"
 
@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "com/registry/tests/script_writer.h"
 #include "testing/row_label.h"
+#include "testing/script_writer.h"
 
 namespace tessavel::com {
 namespace {
 
 using testing::LabelName;
 using testing::PrintRow;
+using testing::WriteRegistryScript;
 
 // The canonical form doubles "%", as a script must: '100%%' is the name 100%.
 struct ParseCase {

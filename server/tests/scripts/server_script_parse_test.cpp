@@ -7,15 +7,16 @@
 #include <ostream>
 #include <string>
 
-#include "com/registry/tests/script_writer.h"
 #include "server/tests/scripts/script_file.h"
 #include "testing/row_label.h"
+#include "testing/script_writer.h"
 
 namespace tessavel::com {
 namespace {
 
 using testing::LabelName;
 using testing::PrintRow;
+using testing::WriteRegistryScript;
 
 struct ShippedScript {
   const char* label;

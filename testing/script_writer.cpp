@@ -1,7 +1,13 @@
-#include "com/registry/tests/script_writer.h"
+#include "testing/script_writer.h"
 
-namespace tessavel::com {
+namespace tessavel::testing {
 namespace {
+
+using com::KeyRemoval;
+using com::RegistryScript;
+using com::RootBlock;
+using com::ScriptKey;
+using com::ScriptValue;
 
 // Quoted, and with "%" doubled, since the parser replaces before it parses.
 std::wstring Quote(const std::wstring& text) {
@@ -44,4 +50,4 @@ std::wstring WriteRegistryScript(const RegistryScript& script) {
   return out;
 }
 
-}  // namespace tessavel::com
+}  // namespace tessavel::testing

@@ -8,8 +8,8 @@
 
 #include "com/registry/script_tree.h"
 
-namespace tessavel::com {
+namespace tessavel::testing {
 
-std::wstring WriteRegistryScript(const RegistryScript& script);
+std::wstring WriteRegistryScript(const com::RegistryScript& script);
 
-}  // namespace tessavel::com
+}  // namespace tessavel::testing
