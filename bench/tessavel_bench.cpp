@@ -20,23 +20,20 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include <cryptopp/cpu.h>
 #include <cryptopp/files.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
-#include <cryptopp/ripemd.h>
-#include <cryptopp/sha.h>
-#include <cryptopp/whrlpool.h>
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/md5.h>
 
 #include "bench/process_figures.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "digest/large_piece_channel_switch.h"
+#include "testing/algorithm_table.h"
+#include "testing/temp_folder.h"
+#include "testing/wide_path.h"
 
 namespace tessavel::bench {
 namespace {
@@ -83,12 +80,7 @@ const char* TargetName() {
 // A scratch folder with the test file, removed with it at the end.
 class BenchFile {
  public:
-  explicit BenchFile(std::uint64_t size) {
-    std::random_device random;
-    m_folder = std::filesystem::temp_directory_path() /
-               ("tessavel-bench-" + std::to_string(random()));
-    std::filesystem::create_directory(m_folder);
-    m_path = m_folder / "bench.bin";
+  explicit BenchFile(std::uint64_t size) : m_path(testing::PathFromWide(m_folder.PathOf(L"bench.bin"))) {
 
     std::vector<char> chunk(kMiB);
     std::mt19937 generator(20240601);
@@ -102,10 +94,6 @@ class BenchFile {
     if (!file.flush()) {
       throw std::runtime_error("could not write the benchmark file");
     }
-  }
-  ~BenchFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
   }
   BenchFile(const BenchFile&) = delete;
   BenchFile& operator=(const BenchFile&) = delete;
@@ -121,7 +109,7 @@ class BenchFile {
   }
 
  private:
-  std::filesystem::path m_folder;
+  testing::TempFolder m_folder{L"bench"};
   std::filesystem::path m_path;
 };
 
@@ -129,22 +117,6 @@ double SecondsOf(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
   work();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-std::vector<std::unique_ptr<CryptoPP::HashTransformation>> TableHashes() {
-  std::vector<std::unique_ptr<CryptoPP::HashTransformation>> hashes;
-  hashes.push_back(std::make_unique<CryptoPP::Weak1::MD5>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD128>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD160>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD256>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD320>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA1>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA224>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA256>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA384>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA512>());
-  hashes.push_back(std::make_unique<CryptoPP::Whirlpool>());
-  return hashes;
 }
 
 // One algorithm over the file, read as the engine reads it: the same stream,
@@ -214,7 +186,7 @@ int Run(const Options& options) {
   // Each round times everything once; every figure keeps its fastest round.
   // Rounds rather than back-to-back repeats spread a slow spell of the
   // machine over all figures instead of one.
-  const auto hashes = TableHashes();
+  const auto hashes = testing::TableHashes();
   std::vector<std::wstring> names;
   std::vector<std::wstring> pipelineDigests;
   std::uint64_t pipelineBytesRead = 0;

@@ -7,12 +7,9 @@ target_link_libraries(tessavel_report PUBLIC user32 kernel32)
 
 tessavel_add_test(clipboard_text_test
   SOURCES ${delivery_dir}/tests/clipboard_text_test.cpp
-          ${delivery_dir}/tests/clipboard_probe.cpp
-  LIBRARIES tessavel_report
+  LIBRARIES tessavel_report tessavel_testing_windows
   CLIPBOARD)
 tessavel_add_test(summary_box_test
   SOURCES ${delivery_dir}/tests/summary_box_test.cpp
-          ${delivery_dir}/tests/summary_box_watcher.cpp
-          ${delivery_dir}/tests/clipboard_probe.cpp
-  LIBRARIES tessavel_report
+  LIBRARIES tessavel_report tessavel_testing_windows
   CLIPBOARD)

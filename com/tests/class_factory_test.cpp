@@ -69,7 +69,7 @@ TEST_F(ClassFactoryTest, AnInterfaceOutsideTheMapDestroysTheNewObjectAtOnce) {
                  {"GUID_NULL", &GUID_NULL}};
   for (const auto& row : refused) {
     int constructed = CTestShellObject::s_constructed;
-    void* out = Garbage();
+    void* out = kUnwritten;
     EXPECT_EQ(factory->CreateInstance(nullptr, *row.iid, &out), E_NOINTERFACE) << row.name;
     EXPECT_EQ(out, nullptr) << row.name;
     EXPECT_EQ(CTestShellObject::s_constructed, constructed + 1) << row.name;
@@ -90,11 +90,11 @@ TEST_F(ClassFactoryTest, AggregationIsRefusedForEveryInterfaceWithoutMakingAnObj
               {"GUID_NULL", &GUID_NULL}};
   int constructed = CTestShellObject::s_constructed;
   for (const auto& row : rows) {
-    void* out = Garbage();
+    void* out = kUnwritten;
     EXPECT_EQ(factory->CreateInstance(&outer, *row.iid, &out), CLASS_E_NOAGGREGATION) << row.name;
     EXPECT_EQ(out, nullptr) << row.name;
     // The instance creator on its own refuses it just the same.
-    out = Garbage();
+    out = kUnwritten;
     EXPECT_EQ(CTestShellObject::CreateObjectInstance(&outer, *row.iid, &out),
               CLASS_E_NOAGGREGATION)
         << row.name;

@@ -9,11 +9,13 @@
 #include <gtest/gtest.h>
 
 #include "com/tests/module_fixture.h"
-#include "com/tests/out_of_memory.h"
 #include "com/tests/test_type_library.h"
+#include "testing/failing_allocator.h"
 
 namespace tessavel::com::test {
 namespace {
+
+using testing::AllocationFailure;
 
 class DispatchTest : public ModuleTest {
  protected:
@@ -66,7 +68,7 @@ TEST_F(DispatchTest, GetTypeInfoTestsTheIndexBeforeTheOutput) {
       {"index 0, no output", 0, false, E_POINTER},
   };
   for (const auto& row : rows) {
-    void* out = Garbage();
+    void* out = kUnwritten;
     EXPECT_EQ(object->GetTypeInfo(row.index, LOCALE_USER_DEFAULT,
                                   row.withOutput ? reinterpret_cast<ITypeInfo**>(&out) : nullptr),
               row.expected)
@@ -87,7 +89,7 @@ TEST_F(DispatchTest, TypeInformationFollowsTheLibrarysRegistrationAndStaysOnceLo
   HRESULT notRegistered = LoadRegisteredTestTypeLibrary(LOCALE_USER_DEFAULT);
   ASSERT_TRUE(FAILED(notRegistered));
   ComPtr<IDispatch> object = NewShellObject();
-  ITypeInfo* typeInfo = static_cast<ITypeInfo*>(Garbage());
+  ITypeInfo* typeInfo = static_cast<ITypeInfo*>(kUnwritten);
   EXPECT_EQ(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &typeInfo), notRegistered);
   EXPECT_EQ(typeInfo, nullptr);
   LPOLESTR names[] = {const_cast<LPOLESTR>(L"Count")};
@@ -117,7 +119,7 @@ TEST_F(DispatchTest, TypeInformationFollowsTheLibrarysRegistrationAndStaysOnceLo
 
   // The clean-up of unload releases it; loading is tried afresh, and fails.
   g_testModule.Term();
-  typeInfo = static_cast<ITypeInfo*>(Garbage());
+  typeInfo = static_cast<ITypeInfo*>(kUnwritten);
   EXPECT_EQ(later->GetTypeInfo(0, LOCALE_USER_DEFAULT, &typeInfo), notRegistered);
   EXPECT_EQ(typeInfo, nullptr);
 }
@@ -201,9 +203,9 @@ TEST_F(DispatchTest, ACleanUpThatCannotBeRegisteredKeepsNothingAndTheNextCallLoa
   ScopedTestTypeLibrary library;
   ASSERT_TRUE(library.Ready()) << std::hex << library.RegistrationResult();
   ComPtr<IDispatch> object = NewShellObject();
-  ITypeInfo* typeInfo = static_cast<ITypeInfo*>(Garbage());
+  ITypeInfo* typeInfo = static_cast<ITypeInfo*>(kUnwritten);
   {
-    FailingAllocations failing;
+    AllocationFailure failing;
     EXPECT_EQ(object->GetTypeInfo(0, LOCALE_USER_DEFAULT, &typeInfo), E_OUTOFMEMORY);
   }
   EXPECT_EQ(typeInfo, nullptr);

@@ -39,7 +39,7 @@ TEST_F(DllEntryPointsTest, ClassObjectRequestsThatCannotBeAnswered) {
       {"a known class, IClassFactory2", &CLSID_TestCounter, &IID_IClassFactory2, E_NOINTERFACE},
   };
   for (const auto& row : rows) {
-    void* out = Garbage();
+    void* out = kUnwritten;
     EXPECT_EQ(g_testModule.DllGetClassObject(*row.clsid, *row.iid, &out), row.expected) << row.name;
     EXPECT_EQ(out, nullptr) << row.name;
     EXPECT_EQ(g_testModule.GetLockCount(), 0) << row.name;
@@ -52,7 +52,7 @@ TEST_F(DllEntryPointsTest, ClassObjectRequestsThatCannotBeAnswered) {
 
 TEST_F(DllEntryPointsTest, ARefusedInterfaceStillLeavesTheClassFactoryCreated) {
   int created = g_slowFactoriesCreated;
-  void* out = Garbage();
+  void* out = kUnwritten;
   EXPECT_EQ(g_testModule.DllGetClassObject(CLSID_TestSlowFactory, IID_IDispatch, &out),
             E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
@@ -86,7 +86,7 @@ TEST_F(DllEntryPointsTest, EachClassGetsAFactoryThatMakesThatClass) {
   EXPECT_EQ(shellFactory->CreateInstance(nullptr, IID_IShellExtInit, &shellObject), S_OK);
   ComPtr<IUnknown> counter;
   EXPECT_EQ(counterFactory->CreateInstance(nullptr, IID_ITestCounter, &counter), S_OK);
-  void* out = Garbage();
+  void* out = kUnwritten;
   EXPECT_EQ(counterFactory->CreateInstance(nullptr, IID_IShellExtInit, &out), E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
 }

@@ -9,11 +9,15 @@
 
 #include "com/class_factory.h"
 #include "com/tests/module_fixture.h"
-#include "com/tests/out_of_memory.h"
-#include "com/tests/process_usage.h"
+#include "testing/failing_allocator.h"
+#include "testing/process_usage.h"
 
 namespace tessavel::com::test {
 namespace {
+
+using testing::AllocationFailure;
+using testing::MeasureProcess;
+using testing::ProcessUsage;
 
 // One object's whole life as the shell lives it: the factory from the class
 // table, a new object, its interfaces, a refused interface, a refused
@@ -97,12 +101,12 @@ TEST_F(LifetimeTest, TheCleanUpOfUnloadGivesBackTheClassTablesFactories) {
 
 TEST_F(LifetimeTest, NoMemoryForAFactoryOrAnObjectLeavesNothingBehind) {
   int created = g_slowFactoriesCreated;
-  void* out = Garbage();
+  void* out = kUnwritten;
   {
-    FailingAllocations failing;
+    AllocationFailure failing;
     EXPECT_EQ(g_testModule.DllGetClassObject(CLSID_TestSlowFactory, IID_IClassFactory, &out),
               E_OUTOFMEMORY);
-    EXPECT_GT(failing.Refused(), 0);
+    EXPECT_GT(failing.refused(), 0u);
   }
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(g_testModule.GetLockCount(), 0);
@@ -112,9 +116,9 @@ TEST_F(LifetimeTest, NoMemoryForAFactoryOrAnObjectLeavesNothingBehind) {
 
   int constructed = CTestShellObject::s_constructed;
   ComPtr<IClassFactory> shellFactory = GetFactory(CLSID_TestShellObject);
-  out = Garbage();
+  out = kUnwritten;
   {
-    FailingAllocations failing;
+    AllocationFailure failing;
     EXPECT_EQ(shellFactory->CreateInstance(nullptr, IID_IUnknown, &out), E_OUTOFMEMORY);
   }
   EXPECT_EQ(out, nullptr);

@@ -6,12 +6,11 @@
 
 #include <windows.h>
 
-#include <cstdint>
-
 #include <gtest/gtest.h>
 
 #include "win32/com_ptr.h"
 #include "com/tests/test_server.h"
+#include "testing/unwritten_pointer.h"
 
 namespace tessavel::com::test {
 
@@ -43,8 +42,8 @@ inline ULONG CountReferences(IUnknown* object) {
   return object->Release();
 }
 
-// A pointer value no call hands out, stored in an output before a call so
-// that a call which leaves its output alone is caught.
-inline void* Garbage() { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(0xBAADF00D)); }
+// A pointer value stored in an output before a call, to catch a call that
+// leaves its output alone.
+using testing::kUnwritten;
 
 }  // namespace tessavel::com::test

@@ -66,7 +66,7 @@ TEST_F(QueryInterfaceTest, EveryInterfaceComesBackAsTheSamePointerFromEveryPoint
   EXPECT_NE(static_cast<IUnknown*>(m_contextMenu.Get()), m_dispatch.Get());
   for (const NamedPointer& from : EveryPointer()) {
     for (const auto& answer : answers) {
-      void* out = Garbage();
+      void* out = kUnwritten;
       ASSERT_EQ(from.pointer->QueryInterface(*answer.iid, &out), S_OK)
           << answer.name << " from the " << from.name << " pointer";
       EXPECT_EQ(out, answer.expected) << answer.name << " from the " << from.name << " pointer";
@@ -88,7 +88,7 @@ TEST_F(QueryInterfaceTest, InterfacesOutsideTheMapAreRefusedWithANullOutput) {
   ULONG references = CountReferences(m_unknown.Get());
   for (const NamedPointer& from : EveryPointer()) {
     for (const auto& row : refused) {
-      void* out = Garbage();
+      void* out = kUnwritten;
       EXPECT_EQ(from.pointer->QueryInterface(*row.iid, &out), E_NOINTERFACE)
           << row.name << " from the " << from.name << " pointer";
       EXPECT_EQ(out, nullptr) << row.name << " from the " << from.name << " pointer";
@@ -129,7 +129,7 @@ TEST_F(ModuleTest, ACounterAnswersItsOwnDualInterfaceAtTheDispatchPointer) {
   ComPtr<IDispatch> dispatch = Query<IDispatch>(counter.Get(), IID_IDispatch);
   ComPtr<ITestCounter> dual = Query<ITestCounter>(counter.Get(), IID_ITestCounter);
   EXPECT_EQ(static_cast<IDispatch*>(dual.Get()), dispatch.Get());
-  void* out = Garbage();
+  void* out = kUnwritten;
   EXPECT_EQ(counter->QueryInterface(IID_IShellExtInit, &out), E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
 }
@@ -143,7 +143,7 @@ TEST_F(ModuleTest, TheClassFactoryAnswersIUnknownAndIClassFactoryOnly) {
   EXPECT_EQ(again.Get(), factory.Get());
 
   for (const IID* iid : {&IID_IDispatch, &IID_IClassFactory2, &IID_IShellExtInit, &GUID_NULL}) {
-    void* out = Garbage();
+    void* out = kUnwritten;
     EXPECT_EQ(factory->QueryInterface(*iid, &out), E_NOINTERFACE);
     EXPECT_EQ(out, nullptr);
   }

@@ -4,6 +4,7 @@
 
 #include "win32/com_ptr.h"
 #include "com/tests/com_test_h.h"
+#include "testing/this_program_path.h"
 
 namespace tessavel::com::test {
 
@@ -11,13 +12,6 @@ namespace {
 
 // Longer than any one registration test takes, shorter than CTest's timeout.
 constexpr DWORD kLockTimeoutMs = 60000;
-
-std::wstring ThisProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-  path.resize(length);
-  return path;
-}
 
 SYSKIND ThisSystemKind() { return sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32; }
 
@@ -38,7 +32,7 @@ TypeLibraryRegistrationLock::~TypeLibraryRegistrationLock() {
 }
 
 HRESULT RegisterTestTypeLibrary() {
-  std::wstring path = ThisProgramPath();
+  std::wstring path = testing::ThisProgramPath();
   if (path.empty()) return HRESULT_FROM_WIN32(GetLastError());
   ComPtr<ITypeLib> library;
   HRESULT hr = LoadTypeLib(path.c_str(), &library);

@@ -8,34 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cryptopp/cryptlib.h>
-#include <cryptopp/ripemd.h>
-#include <cryptopp/sha.h>
-#include <cryptopp/whrlpool.h>
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/md5.h>
 
 #include "digest/compute_digests.h"
 #include "digest/large_piece_channel_switch.h"
-#include "digest/tests/temp_folder.h"
+#include "testing/algorithm_table.h"
+#include "testing/temp_folder.h"
 
 namespace tessavel::testing {
 namespace {
-
-std::vector<std::unique_ptr<CryptoPP::HashTransformation>> TableHashes() {
-  std::vector<std::unique_ptr<CryptoPP::HashTransformation>> hashes;
-  hashes.push_back(std::make_unique<CryptoPP::Weak1::MD5>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD128>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD160>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD256>());
-  hashes.push_back(std::make_unique<CryptoPP::RIPEMD320>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA1>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA224>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA256>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA384>());
-  hashes.push_back(std::make_unique<CryptoPP::SHA512>());
-  hashes.push_back(std::make_unique<CryptoPP::Whirlpool>());
-  return hashes;
-}
 
 // The eleven digests of `bytes` held in memory, in table order.
 std::vector<std::wstring> InMemoryDigests(const std::string& bytes) {
@@ -82,7 +62,7 @@ class FileSizeTest : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(FileSizeTest, EveryByteIsHashedOnce) {
   const std::string bytes = MixedBytes(GetParam());
   TempFolder folder;
-  EXPECT_EQ(FileDigests(folder.Write(L"sized.bin", bytes)), InMemoryDigests(bytes));
+  EXPECT_EQ(FileDigests(folder.AddFile(L"sized.bin", bytes)), InMemoryDigests(bytes));
 }
 
 constexpr std::size_t kPiece = LargePieceChannelSwitch::kPieceSize;
@@ -95,12 +75,12 @@ TEST(FileContent, LineEndsZerosAndEndOfFileMarksAreHashedAsTheyAre) {
   static const char kContent[] = "text\r\nline\nreturn\rzero\0\0eof\x1a after the mark\x1a\r\n";
   const std::string bytes(kContent, sizeof kContent - 1);
   TempFolder folder;
-  EXPECT_EQ(FileDigests(folder.Write(L"binary.txt", bytes)), InMemoryDigests(bytes));
+  EXPECT_EQ(FileDigests(folder.AddFile(L"binary.txt", bytes)), InMemoryDigests(bytes));
 }
 
 TEST(FileContent, SuccessReplacesWhateverTheListsHeld) {
   TempFolder folder;
-  const std::wstring path = folder.Write(L"abc.txt", "abc");
+  const std::wstring path = folder.AddFile(L"abc.txt", "abc");
   std::vector<std::wstring> names(20, L"old name");
   std::vector<std::wstring> digests(3, L"old digest");
 
@@ -109,7 +89,7 @@ TEST(FileContent, SuccessReplacesWhateverTheListsHeld) {
   EXPECT_EQ(digests, InMemoryDigests("abc"));
 
   // The same two lists serve the next file.
-  ASSERT_TRUE(ComputeDigests(folder.Write(L"empty.txt", ""), names, digests));
+  ASSERT_TRUE(ComputeDigests(folder.AddFile(L"empty.txt", ""), names, digests));
   EXPECT_EQ(names.size(), 11u);
   EXPECT_EQ(digests, InMemoryDigests(""));
 }

@@ -12,7 +12,8 @@
 #endif
 
 #include "digest/compute_digests.h"
-#include "digest/tests/temp_folder.h"
+#include "testing/temp_folder.h"
+#include "testing/write_file.h"
 
 namespace tessavel::testing {
 namespace {
@@ -56,27 +57,27 @@ TEST(WidenString, KeepsEveryAsciiCode) {
 // the selected one: the digests must be those of the file selected.
 TEST(FileName, IdeographsOpenTheFileTheyName) {
   TempFolder folder;
-  folder.Write(L"__.txt", "a");
-  ExpectDigestsOfAbc(folder.Write(std::wstring(kIdeographs) + L".txt", "abc"));
+  folder.AddFile(L"__.txt", "a");
+  ExpectDigestsOfAbc(folder.AddFile(std::wstring(kIdeographs) + L".txt", "abc"));
 }
 
 TEST(FileName, CharacterBeyondTheBasicPlaneOpensTheFileItNames) {
   TempFolder folder;
-  folder.Write(std::wstring(kUnitsBeyondThePlane, L'_') + L".txt", "a");
-  ExpectDigestsOfAbc(folder.Write(std::wstring(kBeyondThePlane) + L".txt", "abc"));
+  folder.AddFile(std::wstring(kUnitsBeyondThePlane, L'_') + L".txt", "a");
+  ExpectDigestsOfAbc(folder.AddFile(std::wstring(kBeyondThePlane) + L".txt", "abc"));
 }
 
 // Folders nested until the file's full path passes MAX_PATH (260).
 TEST(FileName, PathLongerThanMaxPathOpens) {
   TempFolder folder;
-  std::wstring path = folder.path().wstring();
+  std::wstring path = folder.path();
   while (path.size() < 300) {
     path += L"\\folder with a fairly long name";
   }
 #ifdef _WIN32
   // Made through the \\?\ form, which CreateDirectoryW takes beyond MAX_PATH.
-  std::wstring made = L"\\\\?\\" + folder.path().wstring();
-  for (std::size_t at = folder.path().wstring().size(); at < path.size();) {
+  std::wstring made = L"\\\\?\\" + folder.path();
+  for (std::size_t at = folder.path().size(); at < path.size();) {
     const std::size_t next = path.find(L'\\', at + 1);
     made += path.substr(at, next - at);
     ASSERT_TRUE(CreateDirectoryW(made.c_str(), nullptr)) << GetLastError();

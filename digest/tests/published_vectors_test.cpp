@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "digest/compute_digests.h"
-#include "digest/tests/published_vectors.h"
-#include "digest/tests/temp_folder.h"
+#include "testing/published_vectors.h"
+#include "testing/temp_folder.h"
 
 namespace tessavel::testing {
 namespace {
@@ -24,7 +24,7 @@ class PublishedVectorTest : public ::testing::TestWithParam<PublishedVector> {};
 TEST_P(PublishedVectorTest, FileDigestsMatchTheStandards) {
   const PublishedVector& vector = GetParam();
   TempFolder folder;
-  const std::wstring path = folder.Write(L"message.bin", vector.message.Bytes());
+  const std::wstring path = folder.AddFile(L"message.bin", vector.message.Bytes());
 
   std::vector<std::wstring> names;
   std::vector<std::wstring> digests;
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Standards, PublishedVectorTest, ::testing::ValuesIn(Pub
 // each digest uppercase hexadecimal of the table's length and nothing else.
 TEST(DigestTable, NamesAndDigestTextsFollowTheTable) {
   TempFolder folder;
-  const std::wstring path = folder.Write(L"some bytes.bin", std::string("\x01\xfe\x7f\x80", 4));
+  const std::wstring path = folder.AddFile(L"some bytes.bin", std::string("\x01\xfe\x7f\x80", 4));
 
   std::vector<std::wstring> names;
   std::vector<std::wstring> digests;

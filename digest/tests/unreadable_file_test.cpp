@@ -12,7 +12,8 @@
 #endif
 
 #include "digest/compute_digests.h"
-#include "digest/tests/temp_folder.h"
+#include "testing/temp_folder.h"
+#include "testing/wide_path.h"
 
 namespace tessavel::testing {
 namespace {
@@ -42,9 +43,9 @@ TEST_F(UnreadableFileTest, FileInMissingFolder) {
 TEST_F(UnreadableFileTest, EmptyPath) { ExpectRefused(L""); }
 
 TEST_F(UnreadableFileTest, Folder) {
-  std::filesystem::create_directory(m_folder.path() / L"sub folder");
+  std::filesystem::create_directory(PathFromWide(m_folder.PathOf(L"sub folder")));
   ExpectRefused(m_folder.PathOf(L"sub folder"));
-  ExpectRefused(m_folder.path().wstring());
+  ExpectRefused(m_folder.path());
 }
 
 #ifdef _WIN32
@@ -68,7 +69,7 @@ class ExclusivelyOpenFile {
 };
 
 TEST_F(UnreadableFileTest, FileHeldOpenWithoutSharing) {
-  const std::wstring path = m_folder.Write(L"held.txt", "abc");
+  const std::wstring path = m_folder.AddFile(L"held.txt", "abc");
   {
     ExclusivelyOpenFile held(path);
     ASSERT_TRUE(held.IsOpen());
@@ -85,8 +86,8 @@ TEST_F(UnreadableFileTest, FileWithoutReadPermission) {
   if (geteuid() == 0) {
     GTEST_SKIP() << "permissions do not bind the superuser";
   }
-  const std::wstring path = m_folder.Write(L"locked.txt", "abc");
-  std::filesystem::permissions(m_folder.path() / L"locked.txt", std::filesystem::perms::none);
+  const std::wstring path = m_folder.AddFile(L"locked.txt", "abc");
+  std::filesystem::permissions(PathFromWide(m_folder.PathOf(L"locked.txt")), std::filesystem::perms::none);
   ExpectRefused(path);
 }
 #endif

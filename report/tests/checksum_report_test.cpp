@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "digest/tests/temp_folder.h"
+#include "testing/temp_folder.h"
 #include "report/checksum_report.h"
 
 namespace tessavel::testing {
@@ -119,9 +119,9 @@ class ChecksumReportTest : public ::testing::Test {
   std::wstring WriteFile(const std::wstring& folder, const std::wstring& name,
                          const std::string& bytes) {
 #ifdef _WIN32
-    std::filesystem::create_directories(m_temp.path() / folder);
+    m_temp.AddFolder(folder);
 #endif
-    return m_temp.Write(folder + L"\\" + name, bytes);
+    return m_temp.AddFile(folder + L"\\" + name, bytes);
   }
   std::wstring Abc(const std::wstring& name) { return WriteFile(L"files", name, "abc"); }
   std::wstring Empty(const std::wstring& name) { return WriteFile(L"files", name, ""); }

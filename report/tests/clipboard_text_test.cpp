@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "testing/clipboard_probe.h"
 #include "win32/global_memory_block.h"
 #include "win32/locked_global.h"
-#include "report/tests/clipboard_probe.h"
 
 namespace tessavel {
 namespace {

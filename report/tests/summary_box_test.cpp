@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "report/tests/clipboard_probe.h"
-#include "report/tests/summary_box_watcher.h"
+#include "testing/clipboard_probe.h"
+#include "testing/summary_box_watcher.h"
 
 namespace tessavel {
 namespace {

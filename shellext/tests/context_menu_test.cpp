@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "shellext/tests/stack_create_hash.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "testing/com_apartment.h"
+#include "testing/drop_list_data_object.h"
+#include "testing/shell_data_object.h"
+#include "testing/temp_folder.h"
 
 namespace tessavel {
 namespace {

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "report/tests/clipboard_probe.h"
-#include "report/tests/summary_box_watcher.h"
 #include "shellext/tests/stack_create_hash.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "testing/clipboard_probe.h"
+#include "testing/com_apartment.h"
+#include "testing/shell_data_object.h"
+#include "testing/summary_box_watcher.h"
+#include "testing/temp_folder.h"
 
 namespace tessavel {
 namespace {

@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "shellext/tests/stack_create_hash.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "testing/com_apartment.h"
+#include "testing/drop_list_data_object.h"
+#include "testing/shell_data_object.h"
+#include "testing/temp_folder.h"
 
 namespace tessavel {
 namespace {
@@ -212,7 +215,7 @@ TEST_F(SelectionIntakeTest, KeepsNamesThePlainPathFormWouldNotReach) {
   std::wstring deep = folder_.path();
   while (deep.size() + 1 + 40 + 1 + 12 < 300) {
     deep += L"\\" + std::wstring(40, L'd');
-    ASSERT_TRUE(testing::CreateFolderAt(deep));
+    ASSERT_FALSE(folder_.AddFolder(L"\\\\?\\" + deep).empty());
   }
   const std::wstring longName = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
   // Made through the \\?\ form; the drop list holds the plain one.

@@ -3,10 +3,10 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include <cstring>
+#include <new>
+#include <utility>
 
-#include "win32/global_memory_block.h"
-#include "win32/locked_global.h"
+#include "testing/drop_list.h"
 
 namespace shellhost {
 namespace {
@@ -35,27 +35,10 @@ class DropListDataObject : public IDataObject {
     if (!format || !medium) return E_INVALIDARG;
     HRESULT hr = QueryGetData(format);
     if (FAILED(hr)) return hr;
-    // DROPFILES, then every path with its terminating zero, then one more zero.
-    size_t units = 1;
-    for (const auto& path : m_paths) units += path.size() + 1;
-    const size_t bytes = sizeof(DROPFILES) + units * sizeof(wchar_t);
-    tessavel::GlobalMemoryBlock block(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    HGLOBAL block = tessavel::testing::BuildDropList(m_paths);
     if (!block) return E_OUTOFMEMORY;
-    {
-      const tessavel::LockedGlobal locked(block.Get());
-      if (!locked) return E_OUTOFMEMORY;
-      auto* drop = static_cast<DROPFILES*>(locked.Data());
-      drop->pFiles = sizeof(DROPFILES);
-      drop->fWide = TRUE;
-      auto* text = reinterpret_cast<wchar_t*>(drop + 1);
-      for (const auto& path : m_paths) {
-        std::memcpy(text, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
-        text += path.size() + 1;
-      }
-    }
-    // The medium's receiver frees the block from here on.
     medium->tymed = TYMED_HGLOBAL;
-    medium->hGlobal = block.Release();
+    medium->hGlobal = block;
     medium->pUnkForRelease = nullptr;
     return S_OK;
   }

@@ -17,12 +17,14 @@
 #include <shobjidl.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "tools/shellhost/console_output.h"
 #include "tools/shellhost/drop_list_data_object.h"
-#include "tools/shellhost/message_box_watcher.h"
+#include "testing/message_box_watcher.h"
+#include "tools/shellhost/window_capture.h"
 #include "win32/clipboard_guard.h"
 #include "win32/com_ptr.h"
 #include "win32/locked_global.h"
@@ -293,14 +295,23 @@ int Run(const Options& options) {
     } else {
       HWND owner = CreateOwnerWindow();
       PrintLine(L"Invoking: " + chosen->text);
-      shellhost::MessageBoxWatcher watcher(!options.interactive, options.captureFile);
+      tessavel::testing::MessageBoxWatch watch;
+      watch.close = !options.interactive;
+      if (!options.captureFile.empty()) {
+        watch.onSeen = [&options](HWND box) {
+          // Give the box a moment to paint itself before the screen is read.
+          Sleep(500);
+          shellhost::CaptureWindow(box, options.captureFile);
+        };
+      }
+      tessavel::testing::MessageBoxWatcher watcher(std::move(watch));
       CMINVOKECOMMANDINFO invoke{};
       invoke.cbSize = sizeof(invoke);
       invoke.hwnd = owner;
       invoke.lpVerb = MAKEINTRESOURCEA(chosen->offset);
       invoke.nShow = SW_SHOWNORMAL;
       hr = chosen->handler->menu->InvokeCommand(&invoke);
-      const shellhost::MessageBoxReport box = watcher.Finish();
+      const tessavel::testing::MessageBoxSighting box = watcher.Finish();
       PrintLine(L"InvokeCommand: " + HexResult(hr));
       if (box.seen) {
         PrintBlock(L"Message box \"" + box.caption + L"\"" + (box.informationIcon ? L" (information icon)" : L""),

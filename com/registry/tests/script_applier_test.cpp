@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "com/registry/tests/registry_tree_reader.h"
-#include "com/registry/tests/test_registry_root.h"
+#include "testing/registry_tree_reader.h"
+#include "testing/test_registry_root.h"
 
 namespace tessavel::com {
 namespace {
 
+using testing::ReadRegistryTree;
+using testing::Sorted;
+using testing::TestRegistryRoot;
 using Lines = std::vector<std::wstring>;
 
 const Replacements kReplacements = {{L"Module", L"C:\\O''Brien\\x.dll"}};
@@ -57,7 +60,7 @@ const Lines kRegistered = {
     LR"(Second Block)",
 };
 
-class Registrar : public testing::Test {
+class Registrar : public ::testing::Test {
  protected:
   HRESULT Register(const std::wstring& script, const Replacements& replacements = kReplacements) {
     return RunRegistryScript(script, replacements, ScriptDirection::Register, root_.Get());

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "com/registry/script_parser.h"
-#include "com/registry/tests/script_writer.h"
+#include "testing/script_writer.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using tessavel::com::ParseRegistryScript;
 using tessavel::com::RegistryScript;
 using tessavel::com::Replacements;
 using tessavel::com::ScriptParseError;
-using tessavel::com::WriteRegistryScript;
+using tessavel::testing::WriteRegistryScript;
 
 void Require(bool condition) {
   if (!condition) std::abort();

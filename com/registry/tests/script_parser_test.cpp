@@ -1,21 +1,23 @@
 // The parser against tables of scripts: each construct with the tree it gives
-// (written in the canonical form of script_writer.h), each kind of error with
-// its line, and the two scripts the server ships.
+// (written in the canonical form of testing/script_writer.h) and each kind of error
+// with its line.
 #include "com/registry/script_parser.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <fstream>
 #include <ostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "com/registry/tests/script_writer.h"
+#include "testing/row_label.h"
+#include "testing/script_writer.h"
 
 namespace tessavel::com {
 namespace {
+
+using testing::LabelName;
+using testing::PrintRow;
+using testing::WriteRegistryScript;
 
 // The canonical form doubles "%", as a script must: '100%%' is the name 100%.
 struct ParseCase {
@@ -67,35 +69,20 @@ const ParseCase kParseCases[] = {
      {{L"Outer", L"%Inner%"}, {L"Inner", L"no"}}},
 };
 
-// Rows print as their labels, and the test names come from them too, so that
-// CTest names the row that failed.
-template <typename Row>
-void PrintRow(const Row& row, std::ostream* out) {
-  *out << row.label;
-}
 void PrintTo(const ParseCase& row, std::ostream* out) { PrintRow(row, out); }
 
-template <typename Row>
-std::string LabelName(const testing::TestParamInfo<Row>& info) {
-  std::string name;
-  for (const char* c = info.param.label; *c != '\0'; ++c) {
-    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-  }
-  return name;
-}
-
-class ParseTable : public testing::TestWithParam<ParseCase> {};
+class ParseTable : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTable, GivesTree) {
   const ParseCase& c = GetParam();
   RegistryScript script;
   ScriptParseError error;
   ASSERT_TRUE(ParseRegistryScript(c.script, c.replacements, script, error))
-      << c.label << ": line " << error.line << ": " << testing::PrintToString(error.message);
+      << c.label << ": line " << error.line << ": " << ::testing::PrintToString(error.message);
   EXPECT_EQ(WriteRegistryScript(script), c.tree) << c.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Constructs, ParseTable, testing::ValuesIn(kParseCases), LabelName<ParseCase>);
+INSTANTIATE_TEST_SUITE_P(Constructs, ParseTable, ::testing::ValuesIn(kParseCases), LabelName<ParseCase>);
 
 struct ErrorCase {
   const char* label;
@@ -137,7 +124,7 @@ const ErrorCase kErrorCases[] = {
 
 void PrintTo(const ErrorCase& row, std::ostream* out) { PrintRow(row, out); }
 
-class ErrorTable : public testing::TestWithParam<ErrorCase> {};
+class ErrorTable : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ErrorTable, NamesLineAndCause) {
   const ErrorCase& c = GetParam();
@@ -145,13 +132,13 @@ TEST_P(ErrorTable, NamesLineAndCause) {
   script.blocks.resize(1);
   ScriptParseError error;
   ASSERT_FALSE(ParseRegistryScript(c.script, c.replacements, script, error)) << c.label;
-  EXPECT_EQ(error.line, c.line) << c.label << ": " << testing::PrintToString(error.message);
+  EXPECT_EQ(error.line, c.line) << c.label << ": " << ::testing::PrintToString(error.message);
   EXPECT_NE(error.message.find(c.messagePart), std::wstring::npos)
-      << c.label << ": " << testing::PrintToString(error.message);
+      << c.label << ": " << ::testing::PrintToString(error.message);
   EXPECT_TRUE(script.blocks.empty()) << c.label << ": a refused script must leave no half tree";
 }
 
-INSTANTIATE_TEST_SUITE_P(Errors, ErrorTable, testing::ValuesIn(kErrorCases), LabelName<ErrorCase>);
+INSTANTIATE_TEST_SUITE_P(Errors, ErrorTable, ::testing::ValuesIn(kErrorCases), LabelName<ErrorCase>);
 
 std::wstring NestedKeys(unsigned depth) {
   std::wstring script = L"HKCR {";
@@ -167,56 +154,6 @@ TEST(ParseRegistryScript, AcceptsNestingUpToTheRegistryLimitAndNoDeeper) {
   EXPECT_FALSE(ParseRegistryScript(NestedKeys(kMaximumKeyNesting + 1), {}, script, error));
   EXPECT_NE(error.message.find(L"nested deeper"), std::wstring::npos);
 }
-
-// The scripts are 8-bit ASCII; the resource loader widens them the same way.
-std::wstring ReadScriptFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  return std::wstring(bytes.begin(), bytes.end());
-}
-
-struct ShippedScript {
-  const char* label;
-  const char* path;
-  const wchar_t* classId;
-};
-
-void PrintTo(const ShippedScript& row, std::ostream* out) { PrintRow(row, out); }
-
-class ShippedScripts : public testing::TestWithParam<ShippedScript> {};
-
-TEST_P(ShippedScripts, ParseToTheServerRegistration) {
-  const std::wstring text = ReadScriptFile(GetParam().path);
-  ASSERT_FALSE(text.empty()) << GetParam().path;
-  EXPECT_NE(text.find(L"}\r\n\r\nHKCR\r\n{\r\n"), std::wstring::npos) << "line ends must be CR LF";
-
-  const std::wstring appId = TESSAVEL_APPID_SERVER_TEXT;
-  const Replacements replacements = {{L"APPID", appId},
-                                     {L"APPID", L"{not this one}"},
-                                     {L"Module", L"C:\\O''Brien\\Tessavel.dll"},
-                                     {L"Module_Raw", L"C:\\O''Brien\\Tessavel.dll"}};
-  RegistryScript script;
-  ScriptParseError error;
-  ASSERT_TRUE(ParseRegistryScript(text, replacements, script, error))
-      << "line " << error.line << ": " << testing::PrintToString(error.message);
-
-  const std::wstring classId = GetParam().classId;
-  EXPECT_EQ(WriteRegistryScript(script),
-            L"HKCR { NoRemove 'AppID' { '" + appId + L"' = s 'Tessavel' 'Tessavel.DLL' { val 'AppID' = s '" + appId +
-                L"' } } } "
-                L"HKCR { NoRemove 'CLSID' { ForceRemove '" + classId +
-                L"' = s 'Tessavel' { 'InprocServer32' = s 'C:\\O''Brien\\Tessavel.dll' { val 'ThreadingModel' = s "
-                L"'Apartment' } } } "
-                L"NoRemove '*' { NoRemove 'ShellEx' { NoRemove 'ContextMenuHandlers' { ForceRemove 'Tessavel' = s '" +
-                classId + L"' } } } }");
-}
-
-INSTANTIATE_TEST_SUITE_P(Server, ShippedScripts,
-                         testing::Values(ShippedScript{"module script", TESSAVEL_MODULE_SCRIPT_PATH,
-                                                       TESSAVEL_CLSID_MODULESCRIPT_TEXT},
-                                         ShippedScript{"class script", TESSAVEL_CLASS_SCRIPT_PATH,
-                                                       TESSAVEL_CLSID_CREATEHASH_TEXT}),
-                         LabelName<ShippedScript>);
 
 }  // namespace
 }  // namespace tessavel::com

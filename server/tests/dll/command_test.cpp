@@ -10,17 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "digest/tests/published_vectors.h"
-#include "report/tests/clipboard_probe.h"
-#include "report/tests/summary_box_watcher.h"
-#include "server/tests/dll/loaded_server.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "server/tests/built_files.h"
+#include "testing/clipboard_probe.h"
+#include "testing/com_apartment.h"
+#include "testing/loaded_server.h"
+#include "testing/published_vectors.h"
+#include "testing/shell_data_object.h"
+#include "testing/summary_box_watcher.h"
+#include "testing/temp_folder.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 std::wstring Upper(const char* text) {
   std::wstring wide;
@@ -53,7 +55,7 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
   auto selection = testing::ShellDataObject(folder.path(), {L"abc.txt"});
   ASSERT_TRUE(selection);
 
-  testing::LoadedServer server;
+  testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   {
     ComPtr<IShellExtInit> shellExtInit;

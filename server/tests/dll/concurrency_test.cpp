@@ -9,7 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "server/tests/dll/loaded_server.h"
+#include "server/tests/built_files.h"
+#include "testing/loaded_server.h"
 #include "tessavel_h.h"
 
 namespace tessavel {
@@ -41,7 +42,7 @@ TEST(TessavelDllConcurrencyTest, FirstRequestsFromSixteenThreadsAtOnceCreateOneC
   constexpr int kRounds = 25;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    LoadedServer server;
+    LoadedServer server{testing::BuiltServerPath()};
     ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
 
     StartingGate gate;
@@ -72,13 +73,13 @@ TEST(TessavelDllConcurrencyTest, FirstRequestsFromSixteenThreadsAtOnceCreateOneC
     EXPECT_EQ(last, 1u);
     EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
     server.Unload();
-    EXPECT_EQ(GetModuleHandleW(testing::DllPath().c_str()), nullptr) << "the DLL stayed loaded";
+    EXPECT_EQ(GetModuleHandleW(testing::BuiltServerPath().c_str()), nullptr) << "the DLL stayed loaded";
     if (HasFailure()) return;
   }
 }
 
 TEST(TessavelDllConcurrencyTest, LocksAndReferencesFromManyThreadsAreCountedExactly) {
-  LoadedServer server;
+  LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   ASSERT_EQ(server.DllCanUnloadNow(), S_OK);
 

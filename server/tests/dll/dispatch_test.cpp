@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/dll/loaded_server.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "server/tests/built_files.h"
+#include "testing/com_apartment.h"
+#include "testing/drop_list_data_object.h"
+#include "testing/loaded_server.h"
+#include "testing/unwritten_pointer.h"
+#include "testing/temp_folder.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
 
-using Microsoft::WRL::ComPtr;
 using testing::kUnwritten;
 using testing::LoadedServer;
 
@@ -49,7 +53,7 @@ class TypeLibraryRegistration {
   TypeLibraryRegistration& operator=(const TypeLibraryRegistration&) = delete;
 
   HRESULT Register() {
-    std::wstring path = testing::DllPath();
+    std::wstring path = testing::BuiltServerPath();
     ComPtr<ITypeLib> library;
     HRESULT result = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);
     if (FAILED(result)) return result;
@@ -118,7 +122,7 @@ class TessavelDllDispatchTest : public ::testing::Test {
   }
 
   testing::ComApartment apartment_;
-  LoadedServer server_;
+  LoadedServer server_{testing::BuiltServerPath()};
   TypeLibraryRegistration registration_;
 };
 

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "server/identifiers.h"
-#include "server/tests/dll/loaded_server.h"
+#include "server/tests/built_files.h"
+#include "testing/loaded_server.h"
+#include "testing/unwritten_pointer.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
 
-using Microsoft::WRL::ComPtr;
 using testing::kUnwritten;
 using testing::LoadedServer;
 
@@ -59,7 +61,7 @@ class TessavelDllEntryPointsTest : public ::testing::Test {
     return factory;
   }
 
-  LoadedServer server_;
+  LoadedServer server_{testing::BuiltServerPath()};
 };
 
 TEST_F(TessavelDllEntryPointsTest, IUnknownAndIDispatchFromEveryInterfaceAreTheOneIDispatchPointer) {

@@ -16,12 +16,16 @@
 #include <string>
 #include <vector>
 
-#include "digest/tests/published_vectors.h"
-#include "report/tests/clipboard_probe.h"
-#include "report/tests/summary_box_watcher.h"
-#include "server/tests/dll/loaded_server.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "server/tests/built_files.h"
+#include "testing/clipboard_probe.h"
+#include "testing/com_apartment.h"
+#include "testing/drop_list_data_object.h"
+#include "testing/loaded_server.h"
+#include "testing/published_vectors.h"
+#include "testing/summary_box_watcher.h"
+#include "testing/temp_folder.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
@@ -71,17 +75,17 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
       {"a plain path of 300 characters", {}, "abc", {}},
   };
   // Folders of 40 characters, then a file name that brings the path to 300.
-  std::wstring deep = folder.path();
-  while (deep.size() + 1 + 40 + 1 + 12 < 300) {
-    deep += L"\\" + std::wstring(40, L'd');
-    ASSERT_TRUE(testing::CreateFolderAt(deep));
+  std::wstring deep;
+  while (folder.path().size() + deep.size() + 1 + 40 + 1 + 12 < 300) {
+    deep += (deep.empty() ? L"" : L"\\") + std::wstring(40, L'd');
+    ASSERT_FALSE(folder.AddFolder(deep).empty());
   }
-  files[3].name = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
+  files[3].name = std::wstring(300 - folder.path().size() - 1 - deep.size() - 1 - 4, L'n') + L".txt";
   for (auto& file : files) {
-    const std::wstring at = &file == &files[3] ? deep : folder.path();
-    // CreateFileAt goes through the \\?\ form, which keeps every name as given.
-    ASSERT_TRUE(testing::CreateFileAt(at + L"\\" + file.name, file.contents)) << file.label;
-    file.path = at + L"\\" + file.name;
+    const std::wstring relative = &file == &files[3] ? deep + L"\\" + file.name : file.name;
+    // The folder writes through the \\?\ form, which keeps every name as given.
+    file.path = folder.AddFile(relative, file.contents);
+    ASSERT_FALSE(file.path.empty()) << file.label;
   }
   ASSERT_EQ(files[3].path.size(), 300u);
 
@@ -90,7 +94,7 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
   testing::DropListDataObject selection(dropList);
 
   ASSERT_TRUE(testing::PlaceSentinel("before"));
-  testing::LoadedServer server;
+  testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   {
     ComPtr<IShellExtInit> shellExtInit;

@@ -9,18 +9,20 @@
 #include <chrono>
 #include <cstdio>
 
-#include "com/tests/process_usage.h"
-#include "server/tests/dll/loaded_server.h"
-#include "shellext/tests/selection_fixtures.h"
+#include "server/tests/built_files.h"
+#include "testing/com_apartment.h"
+#include "testing/loaded_server.h"
+#include "testing/process_usage.h"
+#include "testing/shell_data_object.h"
+#include "testing/temp_folder.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
 
-using com::test::MeasureProcess;
-using com::test::ProcessUsage;
-using Microsoft::WRL::ComPtr;
-
+using testing::MeasureProcess;
+using testing::ProcessUsage;
 // One context menu's object: the class factory, a new object, the selection,
 // the menu interface, everything given back.
 void LiveOneObject(const testing::LoadedServer& server, IDataObject* selection) {
@@ -53,7 +55,7 @@ TEST(TessavelDllLifetimeTest, ManyObjectLifetimesLeaveTheModuleHandlesAndMemoryF
   // user right-clicks one selection again and again.
   auto selection = testing::ShellDataObject(folder.path(), {L"b.txt", L"sub", L"a.txt"});
   ASSERT_TRUE(selection);
-  testing::LoadedServer server;
+  testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
 
   for (int cycle = 0; cycle < kWarmUp; ++cycle) {

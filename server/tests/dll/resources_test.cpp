@@ -7,18 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "server/tests/dll/loaded_server.h"
+#include "server/tests/built_files.h"
+#include "testing/loaded_server.h"
+#include "testing/read_file.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 constexpr WORD kEnglishUnitedStates = 1033;
 
@@ -32,14 +31,14 @@ constexpr SYSKIND kSystemKind = SYS_WIN32;
 constexpr GUID kStdOleLibId = {0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 std::vector<unsigned char> ReadBuildFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  const std::string bytes = testing::ReadFileBytes(path);
+  return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
 // The DLL opened as a data file, as the registrar opens it for its scripts.
 class DllAsDataFile {
  public:
-  DllAsDataFile() : module_(LoadLibraryExW(testing::DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+  DllAsDataFile() : module_(LoadLibraryExW(testing::BuiltServerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
   ~DllAsDataFile() {
     if (module_) FreeLibrary(module_);
   }
@@ -183,7 +182,7 @@ class TessavelDllTypeLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // REGKIND_NONE: reading the library must not register it.
-    ASSERT_EQ(LoadTypeLibEx(testing::DllPath().c_str(), REGKIND_NONE, &library_), S_OK);
+    ASSERT_EQ(LoadTypeLibEx(testing::BuiltServerPath().c_str(), REGKIND_NONE, &library_), S_OK);
   }
   ComPtr<ITypeLib> library_;
 };

@@ -1,7 +1,9 @@
 #include "server/tests/registration/child_process.h"
 
-#include <fstream>
-#include <iterator>
+#include <string>
+
+#include "testing/read_file.h"
+#include "testing/temp_folder.h"
 
 namespace tessavel::testing {
 namespace {
@@ -23,21 +25,12 @@ class HandleCloser {
 std::wstring Quoted(const std::wstring& argument) { return L"\"" + argument + L"\""; }
 
 std::wstring ReadUtf8File(const std::wstring& path) {
-  std::ifstream file(path.c_str(), std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadFileBytes(path);
   if (bytes.empty()) return {};
   const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
   std::wstring text(static_cast<size_t>(length), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
   return text;
-}
-
-std::wstring OutputFilePath() {
-  wchar_t temp[MAX_PATH];
-  const DWORD length = GetTempPathW(MAX_PATH, temp);
-  static int runs = 0;
-  return std::wstring(temp, length) + L"tessavel-output-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-         std::to_wstring(++runs) + L".txt";
 }
 
 }  // namespace
@@ -48,7 +41,8 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
   std::wstring commandLine = Quoted(program);
   for (const auto& argument : arguments) commandLine += L" " + Quoted(argument);
 
-  const std::wstring outputPath = OutputFilePath();
+  const TempFolder outputFolder(L"output");
+  const std::wstring outputPath = outputFolder.PathOf(L"output.txt");
   SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
   {
     HandleCloser output(CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -63,7 +57,6 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
                         &process)) {
-      DeleteFileW(outputPath.c_str());
       return run;
     }
     HandleCloser processHandle(process.hProcess);
@@ -76,7 +69,6 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
     }
   }
   run.output = ReadUtf8File(outputPath);
-  DeleteFileW(outputPath.c_str());
   return run;
 }
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "server/tests/registration/loaded_server.h"
 #include "server/tests/registration/server_fixture.h"
+#include "testing/loaded_server.h"
 
 namespace tessavel::testing {
 namespace {
@@ -110,12 +110,12 @@ class DirectRegistration : public ServerCopyTest {
 
 TEST_F(DirectRegistration, BothCallsSucceedAndGiveTheThreadItsLocaleBack) {
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
-  EXPECT_EQ(server.Register(), S_OK);
+  ASSERT_TRUE(server.loaded());
+  EXPECT_EQ(server.DllRegisterServer(), S_OK);
   EXPECT_EQ(GetThreadLocale(), kGerman);
   EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
 
-  EXPECT_EQ(server.Unregister(), S_OK);
+  EXPECT_EQ(server.DllUnregisterServer(), S_OK);
   EXPECT_EQ(GetThreadLocale(), kGerman);
   EXPECT_EQ(ScriptEntries(), Lines{});
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
@@ -123,9 +123,9 @@ TEST_F(DirectRegistration, BothCallsSucceedAndGiveTheThreadItsLocaleBack) {
 
 TEST_F(DirectRegistration, UnregisteringTwiceGivesTheTypeLibraryFailureAndSkipsTheModuleScript) {
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
-  ASSERT_EQ(server.Register(), S_OK);
-  ASSERT_EQ(server.Unregister(), S_OK);
+  ASSERT_TRUE(server.loaded());
+  ASSERT_EQ(server.DllRegisterServer(), S_OK);
+  ASSERT_EQ(server.DllUnregisterServer(), S_OK);
 
   // Left where only the module script would delete it.
   ASSERT_NO_FATAL_FAILURE(CreateClassesKey(kModuleScriptKey + L"\\InprocServer32"));
@@ -134,7 +134,7 @@ TEST_F(DirectRegistration, UnregisteringTwiceGivesTheTypeLibraryFailureAndSkipsT
   const HRESULT notRegistered = UnRegisterTypeLib(libraryId, 1, 0, 0, ThisSystemKind());
   ASSERT_TRUE(FAILED(notRegistered));
 
-  EXPECT_EQ(server.Unregister(), notRegistered);
+  EXPECT_EQ(server.DllUnregisterServer(), notRegistered);
   EXPECT_EQ(GetThreadLocale(), kGerman);
   EXPECT_EQ(ScriptEntries(), (Lines{kModuleScriptKey, kModuleScriptKey + L"\\InprocServer32"}));
 }
@@ -143,9 +143,9 @@ TEST_F(DirectRegistration, AWriteRefusedInTheModuleScriptTakesItsBlockBackAndSto
   // Everyone may read and delete the key, nobody may write into it.
   ASSERT_NO_FATAL_FAILURE(CreateClassesKey(kAppIdKey, kReadAndDeleteOnly));
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
+  ASSERT_TRUE(server.loaded());
 
-  EXPECT_EQ(server.Register(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(server.DllRegisterServer(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
   EXPECT_EQ(GetThreadLocale(), kGerman);
   // Taking the AppID block back deletes the keys it names, the refused one
   // too; no later block and no type library was written.
@@ -158,9 +158,9 @@ TEST_F(DirectRegistration, ARefusedDeleteInTheClassScriptKeepsWhatTheModuleScrip
   // the class key.
   ASSERT_NO_FATAL_FAILURE(CreateClassesKey(kCreateHashKey + L"\\Locked", kUnreadable));
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
+  ASSERT_TRUE(server.loaded());
 
-  EXPECT_EQ(server.Register(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(server.DllRegisterServer(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
   EXPECT_EQ(GetThreadLocale(), kGerman);
   // The class script's AppID block stands; its failing block is taken back,
   // the handler key with it, although the module script wrote it; the class
@@ -173,13 +173,13 @@ TEST_F(DirectRegistration, ARefusedDeleteInTheClassScriptKeepsWhatTheModuleScrip
 
 TEST_F(DirectRegistration, ARegistryFailureAtUnregistrationStopsTheCallBeforeTheTypeLibrary) {
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
-  ASSERT_EQ(server.Register(), S_OK);
+  ASSERT_TRUE(server.loaded());
+  ASSERT_EQ(server.DllRegisterServer(), S_OK);
   const Lines typeLibrary = TypeLibraryEntries();
   // The first key the class script takes back can no longer be opened.
   ASSERT_NO_FATAL_FAILURE(CreateClassesKey(kAppIdKey, kUnreadable));
 
-  EXPECT_EQ(server.Unregister(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(server.DllUnregisterServer(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
   EXPECT_EQ(GetThreadLocale(), kGerman);
   Lines expected = EntriesOf(RegisteredScriptEntries(dll_), {L"AppID\\Tessavel.DLL", kCreateHashKey,
                                                               kModuleScriptKey, kHandlerKey});
@@ -190,9 +190,9 @@ TEST_F(DirectRegistration, ARegistryFailureAtUnregistrationStopsTheCallBeforeThe
 TEST_F(DirectRegistration, AMissingClassScriptFailsAfterTheModuleScript) {
   ASSERT_NO_FATAL_FAILURE(RemoveResource(dll_, L"REGISTRY", 102));
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
+  ASSERT_TRUE(server.loaded());
 
-  const HRESULT hr = server.Register();
+  const HRESULT hr = server.DllRegisterServer();
   EXPECT_TRUE(FAILED(hr));
   EXPECT_EQ(HRESULT_FACILITY(hr), FACILITY_WIN32) << std::hex << hr;
   EXPECT_EQ(GetThreadLocale(), kGerman);
@@ -209,15 +209,15 @@ TEST_F(DirectRegistration, AMissingTypeLibraryFailsAfterBothScriptsOrIsFoundBesi
   const HRESULT notFound = LoadTypeLib(besideTheDll.c_str(), &none);
   ASSERT_TRUE(FAILED(notFound));
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
+  ASSERT_TRUE(server.loaded());
 
-  EXPECT_EQ(server.Register(), notFound);
+  EXPECT_EQ(server.DllRegisterServer(), notFound);
   EXPECT_EQ(GetThreadLocale(), kGerman);
   EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
 
   // The class script has run, the module script has not.
-  EXPECT_EQ(server.Unregister(), notFound);
+  EXPECT_EQ(server.DllUnregisterServer(), notFound);
   EXPECT_EQ(GetThreadLocale(), kGerman);
   EXPECT_EQ(ScriptEntries(), EntriesOf(RegisteredScriptEntries(dll_), {kModuleScriptKey}));
 
@@ -225,7 +225,8 @@ TEST_F(DirectRegistration, AMissingTypeLibraryFailsAfterBothScriptsOrIsFoundBesi
   // finds it there and registers that file: clients and UnRegisterTypeLib
   // load the library from the registered file.
   const std::wstring tlb = scratch_.CopyInto(BuiltTypeLibraryPath(), L"O'Brien\\Tessavel.tlb");
-  EXPECT_EQ(server.Register(), S_OK);
+  ASSERT_FALSE(tlb.empty()) << "cannot copy the type library to the scratch folder";
+  EXPECT_EQ(server.DllRegisterServer(), S_OK);
   EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
   EXPECT_THAT(TypeLibraryEntries(),
               IsSupersetOf(Lines{std::wstring(L"TypeLib\\") + kLibIdTessavelLib + L"\\1.0\\0\\" +
@@ -235,7 +236,7 @@ TEST_F(DirectRegistration, AMissingTypeLibraryFailsAfterBothScriptsOrIsFoundBesi
   ITypeLib* registered = nullptr;
   EXPECT_EQ(LoadRegTypeLib(libraryId, 1, 0, 0, &registered), S_OK);
   if (registered) registered->Release();
-  EXPECT_EQ(server.Unregister(), S_OK);
+  EXPECT_EQ(server.DllUnregisterServer(), S_OK);
   EXPECT_EQ(ScriptEntries(), Lines{});
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
 }
@@ -257,19 +258,20 @@ class DirectRegistrationByPathLength : public DirectRegistration,
 
 TEST_P(DirectRegistrationByPathLength, APathIsUsedOnlyWhenItLeavesRoomInTheBuffer) {
   const std::wstring name = L"\\Tessavel.dll";
-  const std::size_t folderLength = GetParam().length - scratch_.Path().size() - 1 - name.size();
+  const std::size_t folderLength = GetParam().length - scratch_.path().size() - 1 - name.size();
   ASSERT_LT(folderLength, 250u);
-  const std::wstring folder = scratch_.CreateFolder(std::wstring(folderLength, L'L'));
+  const std::wstring folder = scratch_.AddFolder(std::wstring(folderLength, L'L'));
+  ASSERT_FALSE(folder.empty()) << "cannot create a folder in the scratch folder";
   const std::wstring dll = folder + name;
   ASSERT_EQ(dll.size(), GetParam().length);
   ASSERT_TRUE(CopyFileW(BuiltServerPath().c_str(), dll.c_str(), FALSE)) << "error " << GetLastError();
   LoadedServer server(dll);
-  ASSERT_TRUE(server) << "error " << GetLastError();
+  ASSERT_TRUE(server.loaded()) << "error " << server.loadError();
 
-  EXPECT_EQ(server.Register(), GetParam().expected);
+  EXPECT_EQ(server.DllRegisterServer(), GetParam().expected);
   EXPECT_EQ(GetThreadLocale(), kGerman);
   EXPECT_EQ(ScriptEntries(), SUCCEEDED(GetParam().expected) ? RegisteredScriptEntries(dll) : Lines{});
-  EXPECT_EQ(server.Unregister(), GetParam().expected);
+  EXPECT_EQ(server.DllUnregisterServer(), GetParam().expected);
   EXPECT_EQ(ScriptEntries(), Lines{});
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
 }

@@ -6,27 +6,14 @@
 
 #include <gtest/gtest.h>
 
-#include "server/tests/registration/loaded_server.h"
 #include "server/tests/registration/server_fixture.h"
+#include "testing/com_apartment.h"
+#include "testing/loaded_server.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
 
 namespace tessavel::testing {
 namespace {
-
-class ComApartment {
- public:
-  ComApartment() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComApartment() {
-    if (initialized_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-  explicit operator bool() const { return initialized_; }
-
- private:
-  bool initialized_;
-};
 
 class DispatchRegistration : public ServerCopyTest {
  protected:
@@ -36,7 +23,7 @@ class DispatchRegistration : public ServerCopyTest {
 };
 
 TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrary) {
-  ASSERT_TRUE(apartment_);
+  ASSERT_TRUE(SUCCEEDED(apartment_.result()));
   ASSERT_NO_FATAL_FAILURE(Register(dll_));
 
   ComPtr<IDispatch> dispatch;
@@ -60,7 +47,7 @@ TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrar
 }
 
 TEST_F(DispatchRegistration, AfterUnregistrationOnlyTheShellInterfacesWork) {
-  ASSERT_TRUE(apartment_);
+  ASSERT_TRUE(SUCCEEDED(apartment_.result()));
   ASSERT_NO_FATAL_FAILURE(Register(dll_));
   ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
 
@@ -70,9 +57,9 @@ TEST_F(DispatchRegistration, AfterUnregistrationOnlyTheShellInterfacesWork) {
 
   // Loaded directly, as the shell would once it has the path.
   LoadedServer server(dll_);
-  ASSERT_TRUE(server);
+  ASSERT_TRUE(server.loaded());
   ComPtr<IClassFactory> factory;
-  ASSERT_EQ(server.GetClassObject(CLSID_CreateHash, IID_IClassFactory, &factory), S_OK);
+  ASSERT_EQ(server.DllGetClassObject(CLSID_CreateHash, IID_IClassFactory, &factory), S_OK);
   ComPtr<IShellExtInit> init;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit, &init), S_OK);
   ComPtr<IContextMenu> menu;

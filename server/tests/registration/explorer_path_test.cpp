@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "digest/tests/published_vectors.h"
 #include "server/tests/registration/server_fixture.h"
 #include "server/tests/registration/shellhost_output.h"
+#include "testing/published_vectors.h"
 
 namespace tessavel::testing {
 namespace {
@@ -119,8 +119,10 @@ class ExplorerPath : public ServerCopyTest {
   ShellHostOutput RightClick(const std::vector<SampleFile>& files, const std::vector<std::wstring>& selection) {
     for (const auto& file : files) {
       const std::size_t separator = file.relativePath.find_last_of(L'\\');
-      if (separator != std::wstring::npos) scratch_.CreateFolder(file.relativePath.substr(0, separator));
-      scratch_.WriteFile(file.relativePath, file.content);
+      if (separator != std::wstring::npos) {
+        EXPECT_FALSE(scratch_.AddFolder(file.relativePath.substr(0, separator)).empty()) << "cannot create a folder";
+      }
+      EXPECT_FALSE(scratch_.AddFile(file.relativePath, file.content).empty()) << "cannot write a sample file";
     }
     std::vector<std::wstring> arguments;
     for (const auto& item : selection) arguments.push_back(scratch_.PathOf(item));
@@ -152,7 +154,7 @@ TEST_F(ExplorerPath, OneFile) {
 
 TEST_F(ExplorerPath, ThreeFilesInTwoFoldersAndAFolderInCodeUnitOrder) {
   ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  scratch_.CreateFolder(L"one\\sub");
+  ASSERT_FALSE(scratch_.AddFolder(L"one\\sub").empty()) << "cannot create a folder";
   // 'Z' (0x5A) comes before 'a' (0x61) by code unit, though not by any
   // locale's collation.
   const SampleFile zeta{L"one\\Zeta.txt", "abc"};

@@ -70,6 +70,7 @@ TEST_F(Regsvr32Registration, WhatOthersAddKeepsTheClassKeyUntilTheNextRegistrati
 
 TEST_F(Regsvr32Registration, ARenamedDllKeepsItsAppIdKeyNameAndRegistersItsNewPath) {
   const std::wstring renamed = scratch_.CopyInto(BuiltServerPath(), L"O'Brien\\Renamed.dll");
+  ASSERT_FALSE(renamed.empty()) << "cannot copy the server to the scratch folder";
   ASSERT_NO_FATAL_FAILURE(Register(renamed));
   EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(renamed));
   EXPECT_THAT(TypeLibraryEntries(), IsSupersetOf(TypeLibraryEssentials(renamed)));

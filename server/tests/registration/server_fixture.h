@@ -8,9 +8,10 @@
 
 #include <string>
 
+#include "server/tests/built_files.h"
 #include "server/tests/registration/child_process.h"
 #include "server/tests/registration/server_registry.h"
-#include "server/tests/registration/test_files.h"
+#include "testing/temp_folder.h"
 
 namespace tessavel::testing {
 
@@ -20,6 +21,7 @@ class ServerCopyTest : public ::testing::Test {
     ASSERT_TRUE(RemoveServerRegistration()) << "an earlier registration could not be removed";
     // A single quote in the folder: the scripts must write the path unchanged.
     dll_ = scratch_.CopyInto(BuiltServerPath(), L"O'Brien\\Tessavel.dll");
+    ASSERT_FALSE(dll_.empty()) << "cannot copy the server to the scratch folder";
   }
   void TearDown() override { EXPECT_TRUE(RemoveServerRegistration()) << "the registration could not be removed"; }
 
@@ -35,7 +37,7 @@ class ServerCopyTest : public ::testing::Test {
     ASSERT_EQ(result.exitCode, 0u) << "regsvr32 /u failed";
   }
 
-  ScratchFolder scratch_{L"registration"};
+  TempFolder scratch_{L"registration"};
   std::wstring dll_;
 };
 

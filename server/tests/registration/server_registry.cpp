@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "testing/registry_tree_reader.h"
 #include "win32/registry_key.h"
-#include "com/registry/tests/registry_tree_reader.h"
 
 namespace tessavel::testing {
 namespace {
@@ -32,7 +32,7 @@ void ReadKeyLines(const std::wstring& path, Lines& lines) {
     return;
   }
   lines.push_back(path);
-  for (const auto& line : com::ReadRegistryTree(key.Get())) {
+  for (const auto& line : ReadRegistryTree(key.Get())) {
     lines.push_back(line.rfind(L":", 0) == 0 ? path + line : path + L"\\" + line);
   }
 }

@@ -1,5 +1,5 @@
 // The server's registration as the registry holds it under HKEY_CLASSES_ROOT,
-// read back as lines (see com/registry/tests/registry_tree_reader.h), and the
+// read back as lines (see testing/registry_tree_reader.h), and the
 // means to set up keys that something else put there.
 #pragma once
 

@@ -1,0 +1,11 @@
+#include "server/tests/built_files.h"
+
+#include "testing/windows_path_of.h"
+
+namespace tessavel::testing {
+
+std::wstring BuiltServerPath() { return WindowsPathOf(TESSAVEL_SERVER_FILE); }
+std::wstring BuiltTypeLibraryPath() { return WindowsPathOf(TESSAVEL_TYPE_LIBRARY_FILE); }
+std::wstring ShellHostPath() { return WindowsPathOf(TESSAVEL_SHELLHOST_FILE); }
+
+}  // namespace tessavel::testing

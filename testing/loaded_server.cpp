@@ -1,0 +1,54 @@
+#include "testing/loaded_server.h"
+
+#include "tessavel_h.h"
+#include "win32/com_ptr.h"
+
+namespace tessavel::testing {
+namespace {
+
+template <class Function>
+Function Export(HMODULE module, const char* name) {
+  // FARPROC to the real signature: by way of void*, which GCC lets pass
+  // without a cast-function-type warning.
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+}  // namespace
+
+LoadedServer::LoadedServer(const std::wstring& path) {
+  m_module = LoadLibraryW(path.c_str());
+  if (!m_module) {
+    m_loadError = GetLastError();
+    return;
+  }
+  m_canUnloadNow = Export<CanUnloadNowFunction>(m_module, "DllCanUnloadNow");
+  m_getClassObject = Export<GetClassObjectFunction>(m_module, "DllGetClassObject");
+  m_registerServer = Export<RegistrationFunction>(m_module, "DllRegisterServer");
+  m_unregisterServer = Export<RegistrationFunction>(m_module, "DllUnregisterServer");
+}
+
+LoadedServer::~LoadedServer() { Unload(); }
+
+bool LoadedServer::loaded() const {
+  return m_module && m_canUnloadNow && m_getClassObject && m_registerServer && m_unregisterServer;
+}
+
+ComPtr<IClassFactory> LoadedServer::Factory() const {
+  ComPtr<IClassFactory> factory;
+  if (FAILED(DllGetClassObject(CLSID_CreateHash, IID_IClassFactory,
+                               reinterpret_cast<void**>(factory.GetAddressOf())))) {
+    return nullptr;
+  }
+  return factory;
+}
+
+void LoadedServer::Unload() {
+  if (m_module) FreeLibrary(m_module);
+  m_module = nullptr;
+  m_canUnloadNow = nullptr;
+  m_getClassObject = nullptr;
+  m_registerServer = nullptr;
+  m_unregisterServer = nullptr;
+}
+
+}  // namespace tessavel::testing

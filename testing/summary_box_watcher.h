@@ -1,0 +1,21 @@
+// The watch for the results box, as the tests of the command keep it: a box
+// captioned "File Checksum Results", read and closed by its OK button as soon
+// as it appears; when none appears within `patience`, whatever dialog this
+// process still shows is closed anyway.
+#pragma once
+
+#include <chrono>
+
+#include "testing/message_box_watcher.h"
+
+namespace tessavel::testing {
+
+using SummaryBoxSighting = MessageBoxSighting;
+
+class SummaryBoxWatcher : public MessageBoxWatcher {
+ public:
+  explicit SummaryBoxWatcher(std::chrono::milliseconds patience = std::chrono::seconds(20))
+      : MessageBoxWatcher(MessageBoxWatch{L"File Checksum Results", patience, true, nullptr}) {}
+};
+
+}  // namespace tessavel::testing
