@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testing/this_program_path.h"
+#include "win32/thread_locale_scope.h"
 
 namespace tessavel::com {
 namespace {
@@ -18,20 +19,6 @@ constexpr UINT kModuleScript = 101;
 constexpr UINT kCodePageScript = 201;
 constexpr UINT kPaddedScript = 202;
 
-// Sets the calling thread's locale for one test and gives the old one back.
-class ThreadLocale {
- public:
-  explicit ThreadLocale(LANGID language) : previous_(GetThreadLocale()) {
-    SetThreadLocale(MAKELCID(language, SORT_DEFAULT));
-  }
-  ~ThreadLocale() { SetThreadLocale(previous_); }
-  ThreadLocale(const ThreadLocale&) = delete;
-  ThreadLocale& operator=(const ThreadLocale&) = delete;
-
- private:
-  LCID previous_;
-};
-
 TEST(LoadRegistryScript, KeepsCrLfAndDecodesWithTheThreadsAnsiCodePage) {
   const std::wstring path = ThisProgramPath();
   struct {
@@ -40,7 +27,7 @@ TEST(LoadRegistryScript, KeepsCrLfAndDecodesWithTheThreadsAnsiCodePage) {
   } const codePages[] = {{MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L'\u00E9'},
                          {MAKELANGID(LANG_RUSSIAN, SUBLANG_RUSSIAN_RUSSIA), L'\u0439'}};
   for (const auto& codePage : codePages) {
-    const ThreadLocale locale(codePage.language);
+    const ThreadLocaleScope locale(MAKELCID(codePage.language, SORT_DEFAULT));
     const std::wstring expected = std::wstring(L"HKCR\r\n{\r\n\t'Caf") + codePage.decoded + L"' = s 'x'\r\n}\r\n";
     std::wstring fromFile, fromModule;
     EXPECT_EQ(LoadRegistryScript(path, kCodePageScript, fromFile), S_OK);

@@ -4,23 +4,10 @@
 
 #include "testing/read_file.h"
 #include "testing/temp_folder.h"
+#include "win32/kernel_handle.h"
 
 namespace tessavel::testing {
 namespace {
-
-class HandleCloser {
- public:
-  explicit HandleCloser(HANDLE handle) : handle_(handle) {}
-  ~HandleCloser() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  HandleCloser(const HandleCloser&) = delete;
-  HandleCloser& operator=(const HandleCloser&) = delete;
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 std::wstring Quoted(const std::wstring& argument) { return L"\"" + argument + L"\""; }
 
@@ -45,7 +32,7 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
   const std::wstring outputPath = outputFolder.PathOf(L"output.txt");
   SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
   {
-    HandleCloser output(CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    KernelHandle output(CreateFileW(outputPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (output.Get() == INVALID_HANDLE_VALUE) return run;
     STARTUPINFOW startup{};
@@ -59,8 +46,8 @@ ProgramRun RunProgram(const std::wstring& program, const std::vector<std::wstrin
                         &process)) {
       return run;
     }
-    HandleCloser processHandle(process.hProcess);
-    HandleCloser threadHandle(process.hThread);
+    KernelHandle processHandle(process.hProcess);
+    KernelHandle threadHandle(process.hThread);
     if (WaitForSingleObject(process.hProcess, timeoutMilliseconds) == WAIT_OBJECT_0) {
       run.finished = GetExitCodeProcess(process.hProcess, &run.exitCode) != FALSE;
     } else {
