@@ -48,7 +48,20 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 
 !insertmacro MUI_LANGUAGE "English"
 
+; Registration writes under HKEY_CLASSES_ROOT and the files go to Program
+; Files: without administrator rights the setup would fail half way.
+!macro RequireAdministrator
+  UserInfo::GetAccountType
+  Pop $0
+  ${If} $0 != "Admin"
+    MessageBox MB_OK|MB_ICONSTOP "Tessavel's setup needs administrator rights." /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+!macroend
+
 Function .onInit
+  !insertmacro RequireAdministrator
   !insertmacro FindTargets
   ${If} $Folder64 != ""
     StrCpy $INSTDIR $Folder64

@@ -57,6 +57,7 @@ Var UnRestartNeeded
 !macroend
 
 Function un.onInit
+  !insertmacro RequireAdministrator
   !insertmacro FindTargets
 FunctionEnd
 
