@@ -18,11 +18,13 @@
 set(TESSAVEL_WINE_IDL_DIR /usr/include/wine/wine/windows)
 
 # widl writes the time it runs into the type library ("Created by WIDL ... at"
-# and as a number), and reads no SOURCE_DATE_EPOCH: it runs at the commit's
-# time under faketime, so that the DLL embedding the library is reproducible.
+# and as a number), and reads no SOURCE_DATE_EPOCH: it runs with the clock
+# frozen at the commit's time by faketime ("-f" and a date without "@": a
+# clock that does not run), so that the DLL embedding the library is
+# reproducible.
 include(SourceDateEpoch)
 find_program(TESSAVEL_FAKETIME faketime REQUIRED)
-set(TESSAVEL_WIDL_AT_SOURCE_DATE ${CMAKE_COMMAND} -E env TZ=UTC ${TESSAVEL_FAKETIME} "${TESSAVEL_SOURCE_DATE}")
+set(TESSAVEL_WIDL_AT_SOURCE_DATE ${CMAKE_COMMAND} -E env TZ=UTC ${TESSAVEL_FAKETIME} -f "${TESSAVEL_SOURCE_DATE}")
 
 function(tessavel_compile_idl idl)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIR;TYPE_LIBRARY;HEADER;IDENTIFIERS" "")
