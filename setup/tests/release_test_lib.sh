@@ -144,19 +144,25 @@ $output"
   done
 }
 
-# A process that holds DLL loaded until release_holder NAME.
-hold() {
+# A process that holds DLL loaded until release_holder NAME. Under load
+# Wine's start of a program has now and then failed at once ("ShellExecuteEx
+# failed"): a holder that ends before it holds the DLL is started once more.
+start_holder() {
   local name=$1 holder=$2 dll=$3
   rm -f "$state/$name.ready" "$state/$name.release"
   "$wine_run" "$state/wine" "$holder" "$dll" "$(windows_path "$state/$name.ready")" \
-    "$(windows_path "$state/$name.release")" >"$state/$name.log" 2>&1 &
+    "$(windows_path "$state/$name.release")" >>"$state/$name.log" 2>&1 &
   echo $! >"$state/$name.pid"
   local waited=0
   until [ -f "$state/$name.ready" ]; do
+    kill -0 "$(cat "$state/$name.pid")" 2>/dev/null || return 1
     sleep 0.2
     waited=$((waited + 1))
-    if [ "$waited" -gt 300 ]; then fail "$holder never held $dll"; return 1; fi
+    [ "$waited" -le 600 ] || return 1
   done
+}
+hold() {
+  start_holder "$@" || start_holder "$@" || { fail "$2 never held $3: $(cat "$state/$1.log")"; return 1; }
 }
 release_holder() {
   local name=$1 status=0
