@@ -1,9 +1,22 @@
 # Tessavel's entry point. `make test` installs what is missing, builds the
-# three targets and runs every test; `make bench` prints the digest figures.
+# three targets and runs every test, the release tests last; `make dist` puts
+# the release files in build/dist (signed with SIGN_CERT=file.pfx
+# SIGN_PASS_FILE=file, or SIGN_CERT=cert.pem SIGN_KEY=key.pem; a time stamp
+# from SIGN_TIMESTAMP_URL); `make bench` prints the digest figures.
 PRESETS := native win-x86 win-x64
 JOBS    ?= $(shell nproc)
 
-.PHONY: all setup build test bench demo dist clean
+.PHONY: all setup build test test-release bench demo dist clean
+
+# The release project (setup/) takes both Windows builds.
+RELEASE_FLAGS = -G Ninja -DTESSAVEL_X86_BUILD=$(CURDIR)/build/win-x86 -DTESSAVEL_X64_BUILD=$(CURDIR)/build/win-x64 \
+  -DTESSAVEL_DIST_DIR=$(CURDIR)/build/dist
+# File names only: the password stays in its file.
+SIGN_FLAGS = -DTESSAVEL_SIGN_CERT=$(if $(SIGN_CERT),$(abspath $(SIGN_CERT))) \
+  -DTESSAVEL_SIGN_KEY=$(if $(SIGN_KEY),$(abspath $(SIGN_KEY))) \
+  -DTESSAVEL_SIGN_PASS_FILE=$(if $(SIGN_PASS_FILE),$(abspath $(SIGN_PASS_FILE))) \
+  -DTESSAVEL_SIGN_TIMESTAMP_URL=$(SIGN_TIMESTAMP_URL)
+NO_SIGN_FLAGS = -DTESSAVEL_SIGN_CERT= -DTESSAVEL_SIGN_KEY= -DTESSAVEL_SIGN_PASS_FILE= -DTESSAVEL_SIGN_TIMESTAMP_URL=
 
 all: build
 
@@ -16,10 +29,16 @@ build-%: setup
 	cmake --preset $*
 	cmake --build --preset $* -j $(JOBS)
 
-test: $(addprefix test-,$(PRESETS))
+test: $(addprefix test-,$(PRESETS)) test-release
 
 test-%: build-%
 	ctest --preset $* -j $(JOBS)
+
+# The setup and the release files, tested in Wine prefixes of their own.
+test-release: build-win-x86 build-win-x64
+	cmake -S setup -B build/release $(RELEASE_FLAGS) $(NO_SIGN_FLAGS)
+	cmake --build build/release -j $(JOBS)
+	ctest --test-dir build/release -j $(JOBS) --output-on-failure
 
 demo:
 	@scripts/setup.sh
@@ -29,7 +48,9 @@ dist: setup
 	@for preset in win-x86 win-x64; do \
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset --target dist -j $(JOBS) || exit 1; \
 	done
-	@ls -l build/win-x86/Tessavel-*-x86.zip build/win-x64/Tessavel-*-x64.zip
+	@cmake -S setup -B build/release $(RELEASE_FLAGS) $(SIGN_FLAGS) >/dev/null
+	@cmake --build build/release --target release
+	@ls -l build/dist
 
 bench: build
 	@scripts/bench.sh

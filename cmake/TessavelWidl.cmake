@@ -17,6 +17,15 @@
 
 set(TESSAVEL_WINE_IDL_DIR /usr/include/wine/wine/windows)
 
+# widl writes the time it runs into the type library ("Created by WIDL ... at"
+# and as a number), and reads no SOURCE_DATE_EPOCH: it runs with the clock
+# frozen at the commit's time by faketime ("-f" and a date without "@": a
+# clock that does not run), so that the DLL embedding the library is
+# reproducible.
+include(SourceDateEpoch)
+find_program(TESSAVEL_FAKETIME faketime REQUIRED)
+set(TESSAVEL_WIDL_AT_SOURCE_DATE ${CMAKE_COMMAND} -E env TZ=UTC ${TESSAVEL_FAKETIME} -f "${TESSAVEL_SOURCE_DATE}")
+
 function(tessavel_compile_idl idl)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "OUTPUT_DIR;TYPE_LIBRARY;HEADER;IDENTIFIERS" "")
   if(NOT arg_OUTPUT_DIR)
@@ -38,7 +47,7 @@ function(tessavel_compile_idl idl)
   add_custom_command(
     OUTPUT ${tlb} ${header} ${identifiers}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${arg_OUTPUT_DIR}
-    COMMAND ${widl} -L${stdole_dir} -t -o ${tlb} ${idl}
+    COMMAND ${TESSAVEL_WIDL_AT_SOURCE_DATE} ${widl} -L${stdole_dir} -t -o ${tlb} ${idl}
     COMMAND ${widl} -h -o ${header} ${idl}
     COMMAND ${widl} -u -o ${identifiers} ${idl}
     DEPENDS ${idl}

@@ -1,0 +1,43 @@
+; A DLL that some process has loaded cannot be overwritten or deleted, but it
+; can be renamed within its folder. So a file in the way is moved aside first,
+; and a moved-aside file that cannot be deleted yet is deleted when Windows
+; restarts (MoveFileEx with MOVEFILE_DELAY_UNTIL_REBOOT, which Delete /REBOOTOK
+; does). It is never the DLL's own name that is scheduled for deletion: a
+; setup run before the restart puts a new DLL there.
+!ifndef TESSAVEL_DLL_FILE_NSH
+!define TESSAVEL_DLL_FILE_NSH
+!include LogicLib.nsh
+
+; Renames FILE to FILE.old-N with the first N not taken; OUT gets the new
+; name, or "" when the rename failed.
+!macro MoveAside FILE OUT
+  Push $R9
+  StrCpy $R9 1
+  ${DoWhile} ${FileExists} "${FILE}.old-$R9"
+    IntOp $R9 $R9 + 1
+  ${Loop}
+  ClearErrors
+  Rename "${FILE}" "${FILE}.old-$R9"
+  ${If} ${Errors}
+    Pop $R9
+    StrCpy ${OUT} ""
+  ${Else}
+    StrCpy ${OUT} "${FILE}.old-$R9"
+    Pop $R9
+  ${EndIf}
+!macroend
+
+; Deletes FILE now, or moves it aside and deletes it at the next restart.
+!macro RemoveFile FILE
+  ClearErrors
+  Delete "${FILE}"
+  ${If} ${Errors}
+    !insertmacro MoveAside "${FILE}" $R8
+    ${If} $R8 != ""
+      Delete /REBOOTOK "$R8"
+    ${Else}
+      Delete /REBOOTOK "${FILE}"
+    ${EndIf}
+  ${EndIf}
+!macroend
+!endif

@@ -1,0 +1,13 @@
+# Copies a built DLL to where the release files are made from, and signs the
+# copy when a certificate is set (SIGN: the signing script, or empty).
+#   cmake -DSOURCE=... -DTARGET=... -DSIGN=... -P stage_dll.cmake
+get_filename_component(folder ${TARGET} DIRECTORY)
+file(MAKE_DIRECTORY ${folder})
+file(COPY_FILE ${SOURCE} ${TARGET})
+if(SIGN)
+  execute_process(COMMAND ${SIGN} ${TARGET} RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    file(REMOVE ${TARGET})
+    message(FATAL_ERROR "could not sign ${TARGET}")
+  endif()
+endif()

@@ -1,0 +1,32 @@
+// release_probe: what the release tests read from a Wine prefix after the
+// setup or the uninstaller ran, in the registry view of this program's bitness.
+//
+//   release_probe registered DLL       registration as regsvr32 DLL leaves it
+//   release_probe unregistered         as regsvr32 /u leaves it
+//   release_probe uninstall-entry      prints the Uninstall entry's values
+//   release_probe pending-renames      prints PendingFileRenameOperations
+//   release_probe registration         prints the registration's entries
+//   release_probe run-entry VALUE      runs the Uninstall entry's VALUE, waits
+//   release_probe run COMMAND_LINE     runs COMMAND_LINE as it is, waits
+#include <string>
+
+#include "setup/tests/programs/machine_registry_dump.h"
+#include "setup/tests/programs/probe_output.h"
+#include "setup/tests/programs/registered_command_run.h"
+#include "setup/tests/programs/registration_check.h"
+
+using namespace tessavel::release_probe;
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring command = argc > 1 ? argv[1] : L"";
+  if (command == L"registered" && argc == 3) return CheckRegistered(argv[2]);
+  if (command == L"unregistered" && argc == 2) return CheckUnregistered();
+  if (command == L"uninstall-entry" && argc == 2) return PrintUninstallEntry();
+  if (command == L"pending-renames" && argc == 2) return PrintPendingRenames();
+  if (command == L"registration" && argc == 2) return PrintRegistration();
+  if (command == L"run-entry" && argc == 3) return RunRegisteredCommand(argv[2]);
+  if (command == L"run" && argc == 3) return RunCommandLine(argv[2]);
+  PrintLine(L"usage: release_probe registered DLL | unregistered | uninstall-entry | pending-renames | registration |"
+            L" run-entry VALUE | run COMMAND_LINE");
+  return 2;
+}

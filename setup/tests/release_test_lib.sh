@@ -1,0 +1,193 @@
+# Sourced by every release test: `source release_test_lib.sh ENV_FILE NAME`.
+# Each test works in a folder of its own with a fresh Wine prefix of its own,
+# made on its first Windows program by scripts/wine-run.sh (which also starts
+# its own X display and wineserver), and ended when the test ends.
+set -euo pipefail
+
+# shellcheck disable=SC1090
+source "$1"
+test_name=$2
+state=$work/$test_name
+rm -rf "$state"
+mkdir -p "$state"
+wine_run=$top/scripts/wine-run.sh
+drive_c=$state/wine/prefix/drive_c
+failures=0
+
+end_wine_session() {
+  [ -d "$state/wine" ] && "$wine_run" "$state/wine" --end >/dev/null 2>&1 || true
+}
+finish() {
+  local status=$?
+  end_wine_session
+  # A passed test's prefix goes: a 64-bit one takes over 1 GB.
+  if [ "$status" -eq 0 ] && [ "$failures" -eq 0 ]; then rm -rf "$state/wine"; fi
+}
+trap finish EXIT
+
+# A 32-bit prefix, made with WINEARCH=win32 on the first program run.
+use_32bit_windows() { export WINEARCH=win32; }
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# A Linux path as Windows programs see it, on drive Z:.
+windows_path() { local path; path=$(realpath -m "$1"); echo "Z:${path//\//\\}"; }
+
+# Runs a Windows program in the test's prefix; its output with LF line ends.
+win() {
+  local status=0 output
+  output=$(mktemp "$state/output.XXXXXX")
+  "$wine_run" "$state/wine" "$@" >"$output" || status=$?
+  tr -d '\r' <"$output"
+  rm -f "$output"
+  return "$status"
+}
+
+# expect_exit CODE WHAT PROGRAM [ARG...]: runs it, its output into the log.
+expect_exit() {
+  local expected=$1 what=$2 status=0
+  shift 2
+  echo "== $what"
+  win "$@" || status=$?
+  if [ "$status" -ne "$expected" ]; then fail "$what: exit code $status, expected $expected"; fi
+}
+
+# expect_nonzero_exit WHAT PROGRAM [ARG...]
+expect_nonzero_exit() {
+  local what=$1 status=0
+  shift
+  echo "== $what"
+  win "$@" || status=$?
+  if [ "$status" -eq 0 ]; then fail "$what: exit code 0, expected a failure"; fi
+}
+
+expect_same_file() {
+  if ! cmp -s "$1" "$2"; then fail "$1 is not $2"; fi
+}
+expect_file() { [ -f "$1" ] || fail "$1 is missing"; }
+expect_no_path() { [ ! -e "$1" ] || fail "$1 is still there"; }
+
+# The folder's files, by name: "expect_folder_holds FOLDER name..."
+expect_folder_holds() {
+  local folder=$1 actual expected
+  shift
+  actual=$(cd "$folder" 2>/dev/null && find . -mindepth 1 -printf '%P\n' | LC_ALL=C sort | tr '\n' ' ')
+  expected=$(printf '%s\n' "$@" | LC_ALL=C sort | tr '\n' ' ')
+  [ "$actual" = "$expected" ] || fail "$folder holds [$actual], expected [$expected]"
+}
+
+pf64='C:\Program Files\Tessavel'
+pf32='C:\Program Files (x86)\Tessavel'
+linux_pf64=$drive_c/Program\ Files/Tessavel
+linux_pf32=$drive_c/Program\ Files\ \(x86\)/Tessavel
+
+# Registration of each bitness in its own view: as regsvr32 DLL leaves it.
+expect_registered() {
+  local probe=$1 dll=$2
+  win "$probe" registered "$dll" || fail "$(basename "$(dirname "$probe")") view: not registered as regsvr32 leaves $dll"
+}
+expect_unregistered() {
+  local probe=$1
+  win "$probe" unregistered || fail "a registry view is not as regsvr32 /u leaves it"
+}
+
+# The Uninstall entry, as "Programs and Features" reads it; EstimatedSize
+# must hold at least the DLLs.
+expect_uninstall_entry() {
+  local probe=$1 folder=$2 least_kib=$3 entry size
+  entry=$(win "$probe" uninstall-entry)
+  size=$(sed -n 's/^EstimatedSize = REG_DWORD \([0-9]*\)$/\1/p' <<<"$entry")
+  if [ -z "$size" ] || [ "$size" -lt "$least_kib" ]; then fail "EstimatedSize is '$size', expected at least $least_kib"; fi
+  local expected
+  expected=$(cat <<ENTRY
+DisplayName = REG_SZ Tessavel
+DisplayVersion = REG_SZ $version
+EstimatedSize = REG_DWORD $size
+InstallLocation = REG_SZ $folder
+NoModify = REG_DWORD 1
+NoRepair = REG_DWORD 1
+Publisher = REG_SZ Veskaro
+QuietUninstallString = REG_SZ "$folder\\uninstall.exe" /S _?=$folder
+UninstallString = REG_SZ "$folder\\uninstall.exe" _?=$folder
+ENTRY
+)
+  [ "$entry" = "$expected" ] || fail "the Uninstall entry reads:
+$entry
+expected:
+$expected"
+}
+expect_no_uninstall_entry() {
+  local entry
+  entry=$(win "$1" uninstall-entry)
+  [ "$entry" = "absent" ] || fail "an Uninstall entry is left: $entry"
+}
+
+kib_of() { local total=0 f; for f in "$@"; do total=$((total + $(stat -c %s "$f"))); done; echo $((total / 1024)); }
+
+# Right-clicks a file holding "abc" through shellhost of that bitness and
+# expects its digests on the clipboard: the published test vectors.
+expect_checksums_of_abc() {
+  local shellhost=$1 output
+  mkdir -p "$state/files"
+  printf abc >"$state/files/abc.txt"
+  output=$(win "$shellhost" "$(windows_path "$state/files/abc.txt")") || fail "shellhost failed"
+  local line
+  for line in 'Clipboard (Unicode text):' \
+    'MD5: 900150983CD24FB0D6963F7D28E17F72' \
+    'SHA-256: BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD' \
+    'Whirlpool: 4E2448A4C6F486BB16B6562C73B4020BF3043E3A731BCE721AE1B303D97E6D4C7181EEBDB6C57E277D0E34957114CBD6C797FC9D95D8B582D225292076D4EEF5'; do
+    grep -qxF -- "$line" <<<"$output" || fail "$(basename "$shellhost") of abc.txt: no line '$line' in:
+$output"
+  done
+}
+
+# A process that holds DLL loaded until release_holder NAME. Under load
+# Wine's start of a program has now and then failed at once ("ShellExecuteEx
+# failed"): a holder that ends before it holds the DLL is started once more.
+start_holder() {
+  local name=$1 holder=$2 dll=$3
+  rm -f "$state/$name.ready" "$state/$name.release"
+  "$wine_run" "$state/wine" "$holder" "$dll" "$(windows_path "$state/$name.ready")" \
+    "$(windows_path "$state/$name.release")" >>"$state/$name.log" 2>&1 &
+  echo $! >"$state/$name.pid"
+  local waited=0
+  until [ -f "$state/$name.ready" ]; do
+    kill -0 "$(cat "$state/$name.pid")" 2>/dev/null || return 1
+    sleep 0.2
+    waited=$((waited + 1))
+    [ "$waited" -le 600 ] || return 1
+  done
+}
+hold() {
+  start_holder "$@" || start_holder "$@" || { fail "$2 never held $3: $(cat "$state/$1.log")"; return 1; }
+}
+release_holder() {
+  local name=$1 status=0
+  touch "$state/$name.release"
+  wait "$(cat "$state/$name.pid")" || status=$?
+  [ "$status" -eq 0 ] || fail "the process holding the DLL ($name) ended with $status"
+}
+
+# What a setup run leaves, for comparing two runs: the files with their
+# digests, the registration of both views, the Uninstall entry, the renames
+# due at restart.
+snapshot() {
+  (cd "$drive_c" && find "Program Files/Tessavel" "Program Files (x86)/Tessavel" -type f -exec sha256sum {} + 2>/dev/null | LC_ALL=C sort) || true
+  echo "-- x64 view"; win "$probe_x64" registration
+  echo "-- x86 view"; win "$probe_x86" registration
+  echo "-- entry"; win "$probe_x64" uninstall-entry
+  echo "-- pending"; win "$probe_x64" pending-renames
+}
+
+pending_renames() { win "$probe_x64" pending-renames; }
+
+finish_test() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$test_name: $failures failure(s)"
+    exit 1
+  fi
+  echo "$test_name: passed"
+}
