@@ -4,37 +4,26 @@
 // while a process has the DLL loaded. Exit code 0 when it held the DLL.
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
+#include "win32/kernel_handle.h"
+#include "win32/loaded_library.h"
 
 namespace {
-
-struct LibraryFreer {
-  void operator()(HMODULE module) const { FreeLibrary(module); }
-};
-using LoadedLibrary = std::unique_ptr<std::remove_pointer_t<HMODULE>, LibraryFreer>;
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using FileHandle = std::unique_ptr<void, HandleCloser>;
 
 constexpr DWORD kLongestHoldMilliseconds = 120000;
 constexpr DWORD kPollMilliseconds = 50;
 
 bool WriteEmptyFile(const wchar_t* path) {
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  FileHandle closer(file);
-  return true;
+  const tessavel::KernelHandle file(
+      CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return static_cast<bool>(file);
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 4) return 2;
-  const LoadedLibrary library(LoadLibraryW(argv[1]));
-  if (!library) return 3;
+  const tessavel::LoadedLibrary library(LoadLibraryW(argv[1]));
+  if (!library.Get()) return 3;
   if (!WriteEmptyFile(argv[2])) return 4;
   for (DWORD waited = 0; waited < kLongestHoldMilliseconds; waited += kPollMilliseconds) {
     if (GetFileAttributesW(argv[3]) != INVALID_FILE_ATTRIBUTES) return 0;

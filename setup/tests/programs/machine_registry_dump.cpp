@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "com/registry/registry_key.h"
 #include "setup/tests/programs/probe_output.h"
+#include "win32/registry_key.h"
 
 namespace tessavel::release_probe {
 namespace {
@@ -32,7 +32,7 @@ std::wstring DataText(DWORD type, const std::vector<BYTE>& data, DWORD size) {
 }  // namespace
 
 int PrintUninstallEntry() {
-  com::RegistryKey key;
+  RegistryKey key;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, key.Put()) != ERROR_SUCCESS) {
     PrintLine(L"absent");
     return 0;
@@ -53,7 +53,7 @@ int PrintUninstallEntry() {
 }
 
 int PrintPendingRenames() {
-  com::RegistryKey key;
+  RegistryKey key;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSessionManagerKey, 0, KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) {
     return 1;
   }

@@ -2,26 +2,21 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <vector>
 
-#include "com/registry/registry_key.h"
 #include "setup/tests/programs/probe_output.h"
+#include "win32/kernel_handle.h"
+#include "win32/registry_key.h"
 
 namespace tessavel::release_probe {
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 constexpr DWORD kLongestRunMilliseconds = 120000;
 
 }  // namespace
 
 int RunRegisteredCommand(const std::wstring& valueName) {
-  com::RegistryKey key;
+  RegistryKey key;
   if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tessavel", 0,
                     KEY_QUERY_VALUE, key.Put()) != ERROR_SUCCESS) {
     PrintLine(L"no Uninstall entry");
@@ -48,8 +43,8 @@ int RunCommandLine(std::wstring commandLine) {
     PrintLine(L"CreateProcess failed: " + std::to_wstring(GetLastError()));
     return 1003;
   }
-  const Handle processHandle(process.hProcess);
-  const Handle threadHandle(process.hThread);
+  const KernelHandle processHandle(process.hProcess);
+  const KernelHandle threadHandle(process.hThread);
   if (WaitForSingleObject(process.hProcess, kLongestRunMilliseconds) != WAIT_OBJECT_0) {
     TerminateProcess(process.hProcess, 1);
     PrintLine(L"did not end in time");
