@@ -183,6 +183,17 @@ HRESULT DropListDataObject::GetData(FORMATETC* request, STGMEDIUM* medium) {
       medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, 0);
       blocks_.push_back(medium->hGlobal);
       return S_OK;
+    case Answer::kGivenBlock: {
+      medium->tymed = TYMED_HGLOBAL;
+      medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, givenBlock_.size());
+      if (!medium->hGlobal) return E_OUTOFMEMORY;
+      blocks_.push_back(medium->hGlobal);
+      if (void* data = GlobalLock(medium->hGlobal)) {
+        std::memcpy(data, givenBlock_.data(), givenBlock_.size());
+        GlobalUnlock(medium->hGlobal);
+      }
+      return S_OK;
+    }
     case Answer::kStreamMedium: {
       HGLOBAL list = BuildDropList(paths_);
       IStream* stream = nullptr;
