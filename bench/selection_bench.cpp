@@ -305,7 +305,7 @@ void PrintRightClick(Table& table, int rounds) {
       rightClick.push_back(initialize.back() + query);
 
       table.Row("Initialize, " + Thousands(count) + " files (ms)", initialize.back() * 1e3, "%.1f");
-      table.Row("  QueryContextMenu after it, " + Thousands(count) + " files (ms)", query * 1e3, "%.3f");
+      table.Row("  QueryContextMenu after it, " + Thousands(count) + " files (us)", query * 1e6, "%.1f");
     }
     table.Row("Initialize: ratio t(100,000) / (10 x t(10,000))", initialize[2] / (10 * initialize[1]), "%.2f");
     table.Row("right-click: ratio t(100,000) / (10 x t(10,000))", rightClick[2] / (10 * rightClick[1]), "%.2f");
