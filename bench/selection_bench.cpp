@@ -289,7 +289,9 @@ void PrintRightClick(Table& table, int rounds) {
 
       Microsoft::WRL::ComPtr<IShellExtInit> handler;
       HRESULT result = E_FAIL;
-      initialize.push_back(FastestOf(rounds, [&] { handler = dll.NewHandler(); },
+      // Twice the rounds: a right-click is short, and the ratio between two
+      // of them is only as steady as the slower of its two figures.
+      initialize.push_back(FastestOf(2 * rounds, [&] { handler = dll.NewHandler(); },
                                      [&] { result = handler->Initialize(nullptr, &dataObject, nullptr); }));
       if (result != S_OK) throw std::runtime_error("Initialize failed");
 
