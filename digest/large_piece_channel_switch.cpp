@@ -4,8 +4,8 @@ namespace tessavel {
 
 CryptoPP::byte* LargePieceChannelSwitch::ChannelCreatePutSpace(const std::string& /*channel*/,
                                                                std::size_t& size) {
-  size = m_piece.size();
-  return m_piece.data();
+  size = kPieceSize;
+  return m_piece.get();
 }
 
 }  // namespace tessavel

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include <cryptopp/channels.h>
-#include <cryptopp/secblock.h>
 
 namespace tessavel {
 
@@ -23,7 +23,10 @@ class LargePieceChannelSwitch : public CryptoPP::ChannelSwitch {
   CryptoPP::byte* ChannelCreatePutSpace(const std::string& channel, std::size_t& size) override;
 
  private:
-  CryptoPP::SecByteBlock m_piece{kPieceSize};
+  // A plain buffer, not a SecByteBlock: that one wipes all 64 KiB when the
+  // switch dies, once per file (about 1.5 us, as long as opening an empty
+  // file's pipeline), to clear bytes that are no secret: the file's own.
+  std::unique_ptr<CryptoPP::byte[]> m_piece{new CryptoPP::byte[kPieceSize]};
 };
 
 }  // namespace tessavel

@@ -10,6 +10,7 @@ const wchar_t kNotPlacedHeader[] = L"The following could not be placed on the Wi
 namespace {
 
 constexpr wchar_t kLineEnd[] = L"\r\n";
+constexpr std::size_t kLineEndLength = 2;
 constexpr wchar_t kUnreadableLine[] = L"The file could not be read.";
 constexpr wchar_t kElisionLine[] = L" ...";
 
@@ -24,6 +25,32 @@ void AppendLine(std::wstring& text, const std::wstring& line) {
   text += kLineEnd;
 }
 
+// Appends prefix, name, ": ", digest and the line end, with no string built
+// on the way: a temporary for each of the eleven lines of a file took a
+// third of the time spent on the texts.
+void AppendDigestLine(std::wstring& text, const wchar_t* prefix, const std::wstring& name,
+                      const std::wstring& digest) {
+  text += prefix;
+  text += name;
+  text += L": ";
+  text += digest;
+  text += kLineEnd;
+}
+
+// Makes room for the whole clipboard text once the first file's digest lines
+// are known. Every file has as many, of the same lengths, and no name is
+// longer than its path, so the text grows no more; grown by doubling, a text
+// of thousands of files would be copied again and again, each time into
+// fresh pages.
+void ReserveForAllFiles(std::wstring& clipboardText, const std::vector<std::wstring>& files,
+                        std::size_t digestLinesLength) {
+  std::size_t total = clipboardText.size();
+  for (const std::wstring& path : files) {
+    total += path.size() + kLineEndLength + digestLinesLength + kLineEndLength;
+  }
+  clipboardText.reserve(total);
+}
+
 }  // namespace
 
 ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files) {
@@ -33,10 +60,12 @@ ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files) {
 
   std::vector<std::wstring> names;
   std::vector<std::wstring> digests;
+  bool reserved = false;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const bool summaryShowsDigests = i < kFilesWithSummaryDigests;
     const std::wstring fileName = GetFileName(files[i]);
     AppendLine(report.clipboardText, fileName);
+    const std::size_t digestLinesStart = report.clipboardText.size();
     AppendLine(report.summaryText, fileName);
 
     // A failed call leaves the previous file's digests in the lists: they
@@ -46,13 +75,17 @@ ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files) {
       AppendLine(report.summaryText, std::wstring(L" ") + kUnreadableLine);
     } else {
       for (std::size_t j = 0; j < digests.size(); ++j) {
-        AppendLine(report.clipboardText, names[j] + L": " + digests[j]);
+        AppendDigestLine(report.clipboardText, L"", names[j], digests[j]);
         if (summaryShowsDigests) {
-          AppendLine(report.summaryText, L" " + names[j] + L": " + AbbreviateDigest(digests[j]));
+          AppendDigestLine(report.summaryText, L" ", names[j], AbbreviateDigest(digests[j]));
         }
       }
       if (!summaryShowsDigests) {
         AppendLine(report.summaryText, kElisionLine);
+      }
+      if (!reserved) {
+        ReserveForAllFiles(report.clipboardText, files, report.clipboardText.size() - digestLinesStart);
+        reserved = true;
       }
     }
 

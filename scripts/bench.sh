@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Digest figures of the three targets side by side: the speed of each
 # algorithm alone, the single-thread limit, the engine's speed and its ratio
-# to the limit, peak memory and the bytes read.
+# to the limit, peak memory and the bytes read. Then the selection figures:
+# the right-click on 1,000 to 100,000 files (Windows, through the DLL), the
+# one-pass drop-list reading, and the command on 10,000 small files beside
+# opening, reading and hashing them alone.
 #
 #   scripts/bench.sh [SIZE_MIB [ROUNDS]]      (defaults: 256 MiB, fastest of 3 rounds)
 #
@@ -38,13 +41,15 @@ echo "-- Building the benchmark" >&2
 cmake --preset native -B "$native_dir" -DCMAKE_BUILD_TYPE=Release \
   -DTESSAVEL_SANITIZE=OFF -DTESSAVEL_TESTS=OFF >"$results/configure.log" 2>&1 \
   || { cat "$results/configure.log" >&2; exit 1; }
-cmake --build "$native_dir" --target tessavel_bench >/dev/null
+cmake --build "$native_dir" --target tessavel_bench tessavel_selection_bench >/dev/null
 for target in win-x86 win-x64; do
   dir=${windows_dirs[$target]}
   if [ ! -f "$dir/build.ninja" ]; then
     cmake --preset "$target" -B "$dir" >/dev/null
   fi
-  cmake --build "$dir" --target tessavel_bench >/dev/null
+  cmake --build "$dir" --target tessavel_bench tessavel_selection_bench >/dev/null
+  # Made natively, once: under Wine each new file costs a look through its folder.
+  "$native_dir/bench/tessavel_selection_bench" --make-files "$dir/bench/files"
 done
 
 echo "-- native (${size} MiB)" >&2
@@ -57,19 +62,47 @@ for target in win-x86 win-x64; do
   scripts/wine-run.sh "$dir/wine" --end
 done
 
-# One row per figure, one column per target, in the order the program printed them.
+echo "-- native: selection figures" >&2
+"$native_dir/bench/tessavel_selection_bench" --tsv "$rounds" >"$results/native-selection.tsv"
+for target in win-x86 win-x64; do
+  dir=${windows_dirs[$target]}
+  echo "-- $target under Wine: selection figures" >&2
+  scripts/wine-run.sh "$dir/wine" "$dir/bench/tessavel_selection_bench.exe" --tsv "$rounds" \
+    | tr -d '\r' >"$results/$target-selection.tsv"
+  scripts/wine-run.sh "$dir/wine" --end
+done
+
+# One row per figure, one column per target, in the order the programs
+# printed them; "-" where a target has no such figure.
+print_table() {
+  local width=$1
+  shift
+  awk -F '\t' -v width="$width" '
+    BEGIN { printf "%-" width "s %12s %12s %12s\n", "", "native", "win-x86", "win-x64" }
+    FNR == 1 { column++ }
+    { value[$1, column] = $2; labels[column, ++count[column]] = $1 }
+    END {
+      # The rows of win-x86 first: it prints every figure there is.
+      split("2 1 3", columns, " ")
+      for (k = 1; k <= 3; k++) {
+        c = columns[k]
+        for (i = 1; i <= count[c]; i++) {
+          if (!(labels[c, i] in seen)) { seen[labels[c, i]] = 1; order[++rows] = labels[c, i] }
+        }
+      }
+      for (r = 1; r <= rows; r++) {
+        label = order[r]
+        if (label == "target") continue
+        for (c = 1; c <= 3; c++) if (!((label, c) in value)) value[label, c] = "-"
+        printf "%-" width "s %12s %12s %12s\n", label, value[label, 1], value[label, 2], value[label, 3]
+      }
+    }
+  ' "$@"
+}
+
 echo
 echo "Tessavel digest benchmark: ${size} MiB file, fastest of ${rounds} rounds, MB = 10^6 bytes"
-awk -F '\t' '
-  BEGIN { printf "%-44s %12s %12s %12s\n", "", "native", "win-x86", "win-x64" }
-  FNR == 1 { column++ }
-  column == 1 { order[++rows] = $1 }
-  { value[$1, column] = $2 }
-  END {
-    for (r = 1; r <= rows; r++) {
-      label = order[r]
-      if (label == "target") continue
-      printf "%-44s %12s %12s %12s\n", label, value[label, 1], value[label, 2], value[label, 3]
-    }
-  }
-' "$results/native.tsv" "$results/win-x86.tsv" "$results/win-x64.tsv"
+print_table 44 "$results/native.tsv" "$results/win-x86.tsv" "$results/win-x64.tsv"
+echo
+echo "Tessavel selection benchmark: fastest of ${rounds} rounds"
+print_table 58 "$results/native-selection.tsv" "$results/win-x86-selection.tsv" "$results/win-x64-selection.tsv"

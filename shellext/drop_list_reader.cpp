@@ -1,26 +1,46 @@
 #include "shellext/drop_list_reader.h"
 
-#include <algorithm>
+#include <shlobj.h>
+
+#include <climits>
+#include <cstddef>
+#include <new>
+
+#include "shellext/drop_list_block.h"
 
 namespace tessavel {
 namespace {
 
-constexpr UINT kCountQuery = 0xFFFFFFFF;
+static_assert(sizeof(DropFilesHeader) == sizeof(DROPFILES), "DROPFILES size");
+static_assert(offsetof(DropFilesHeader, pFiles) == offsetof(DROPFILES, pFiles), "DROPFILES::pFiles");
+static_assert(offsetof(DropFilesHeader, pt) == offsetof(DROPFILES, pt), "DROPFILES::pt");
+static_assert(offsetof(DropFilesHeader, fNC) == offsetof(DROPFILES, fNC), "DROPFILES::fNC");
+static_assert(offsetof(DropFilesHeader, fWide) == offsetof(DROPFILES, fWide), "DROPFILES::fWide");
+
+std::wstring FromAnsiCodePage(const std::string& bytes) {
+  if (bytes.empty()) return std::wstring();
+  // An entry beyond INT_MAX bytes cannot be converted in one call; no block
+  // handed to a shell extension comes near it.
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) throw std::bad_alloc();
+  const int length = static_cast<int>(bytes.size());
+  const int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(units), L'\0');
+  if (units > 0) MultiByteToWideChar(CP_ACP, 0, bytes.data(), length, text.data(), units);
+  return text;
+}
 
 }  // namespace
 
-UINT DropListReader::CountEntries() const noexcept {
-  return DragQueryFileW(drop_, kCountQuery, nullptr, 0);
-}
-
-std::wstring DropListReader::ReadPath(UINT index) const {
-  // Without a buffer the call answers the entry's length, its null excluded.
-  const UINT length = DragQueryFileW(drop_, index, nullptr, 0);
-  if (length == 0) return std::wstring();
-  std::wstring path(static_cast<size_t>(length) + 1, L'\0');
-  const UINT copied = DragQueryFileW(drop_, index, path.data(), static_cast<UINT>(path.size()));
-  path.resize(std::min(copied, length));
-  return path;
+std::vector<std::wstring> DropListReader::ReadPaths() const {
+  DropListEntries list;
+  if (!ReadDropListBlock(block_, size_, list)) return {};
+  std::vector<std::wstring> paths;
+  paths.reserve(list.entries.size());
+  for (const DropListEntry& entry : list.entries) {
+    paths.push_back(list.wide ? WideEntryText<wchar_t>(block_, entry)
+                              : FromAnsiCodePage(NarrowEntryText(block_, entry)));
+  }
+  return paths;
 }
 
 }  // namespace tessavel

@@ -1,5 +1,7 @@
 // IShellExtInit::Initialize: the shell's selection becomes m_files.
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "com/catch_as_hresult.h"
 #include "shellext/code_unit_order.h"
@@ -33,14 +35,16 @@ STDMETHODIMP CCreateHash::Initialize(PCIDLIST_ABSOLUTE /*pidlFolder*/, IDataObje
     const LockedGlobal locked(medium.Get().hGlobal);
     if (!locked) return E_INVALIDARG;
 
-    const DropListReader dropList(static_cast<HDROP>(medium.Get().hGlobal));
-    const UINT count = dropList.CountEntries();
-    if (count == 0) return E_INVALIDARG;
+    // The list is read only inside the block, so a list that lacks its
+    // terminating nulls ends where the block does.
+    const DropListReader dropList(locked.Data(), GlobalSize(medium.Get().hGlobal));
+    std::vector<std::wstring> paths = dropList.ReadPaths();
+    if (paths.empty()) return E_INVALIDARG;
 
     // Built aside, so that running out of memory leaves the earlier list.
     std::vector<std::wstring> files;
-    for (UINT index = 0; index < count; ++index) {
-      std::wstring path = dropList.ReadPath(index);
+    files.reserve(paths.size());
+    for (std::wstring& path : paths) {
       // INVALID_FILE_ATTRIBUTES has every bit set, so an entry that cannot
       // be queried (gone, or no path at all) is left out with the folders.
       // The query sees the name as the shell gave it, trailing dot or space

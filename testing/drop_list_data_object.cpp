@@ -2,7 +2,11 @@
 
 #include <shlobj.h>
 
+#include <cstring>
+
 #include "testing/drop_list.h"
+#include "win32/global_memory_block.h"
+#include "win32/locked_global.h"
 
 namespace tessavel::testing {
 
@@ -52,6 +56,19 @@ HRESULT DropListDataObject::GetData(FORMATETC* request, STGMEDIUM* medium) {
       medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, 0);
       blocks_.push_back(medium->hGlobal);
       return S_OK;
+    case Answer::kGivenBlock: {
+      GlobalMemoryBlock block(GMEM_MOVEABLE, givenBlock_.size());
+      if (!block) return E_OUTOFMEMORY;
+      {
+        const LockedGlobal locked(block.Get());
+        if (!locked) return E_OUTOFMEMORY;
+        std::memcpy(locked.Data(), givenBlock_.data(), givenBlock_.size());
+      }
+      medium->tymed = TYMED_HGLOBAL;
+      medium->hGlobal = block.Release();
+      blocks_.push_back(medium->hGlobal);
+      return S_OK;
+    }
     case Answer::kStreamMedium: {
       HGLOBAL list = BuildDropList(paths_);
       IStream* stream = nullptr;

@@ -5,6 +5,7 @@
 #include <objidl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/drop_list.h"
@@ -22,10 +23,18 @@ class DropListDataObject final : public IDataObject {
     kFailure,         // the request fails with failure()
     kUnlockableBlock, // success, but the block is discarded and cannot be locked
     kStreamMedium,    // success, but the drop list comes as a stream, not as global memory
+    kGivenBlock,      // success: a block of exactly the bytes given to HandOutBlock
   };
 
   explicit DropListDataObject(std::vector<std::wstring> paths, Answer answer = Answer::kDropList);
   ~DropListDataObject();
+
+  // From now on the drop list is these bytes as they are, in a moveable block
+  // of their size: for lists that no well-behaved program builds.
+  void HandOutBlock(std::vector<unsigned char> bytes) {
+    givenBlock_ = std::move(bytes);
+    answer_ = Answer::kGivenBlock;
+  }
 
   int getDataCalls() const { return getDataCalls_; }
   int mediaReleased() const { return releaseCounter_.releases; }
@@ -70,6 +79,7 @@ class DropListDataObject final : public IDataObject {
   FORMATETC lastRequest_{};
   ReleaseCounter releaseCounter_;
   std::vector<HGLOBAL> blocks_;
+  std::vector<unsigned char> givenBlock_;
 };
 
 // The lock count of a moveable block.

@@ -2,6 +2,7 @@
 // data object of the tests' own where the shell's cannot show a case.
 #include <windows.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -146,12 +147,9 @@ TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
 TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
   const std::wstring first = folder_.AddFile(L"first.txt");
   const std::wstring second = folder_.AddFile(L"second.txt");
+  // Wine's DragQueryFileW counts a drop list without paths as one empty
+  // path; read in one pass, as Windows counts it, it has none.
   const Files emptyDropList;
-  // Wine reports a drop list without paths as one entry with an empty path;
-  // the result follows what the platform reports.
-  HGLOBAL probe = testing::BuildDropList(emptyDropList);
-  const UINT emptyListCount = DragQueryFileW(static_cast<HDROP>(probe), 0xFFFFFFFF, nullptr, 0);
-  GlobalFree(probe);
 
   using Answer = DropListDataObject::Answer;
   struct MediumCase {
@@ -166,8 +164,7 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
       {"the request fails", Answer::kFailure, {second}, E_INVALIDARG, 0, {first}},
       {"the block cannot be locked", Answer::kUnlockableBlock, {second}, E_INVALIDARG, 1, {first}},
       {"another medium than global memory", Answer::kStreamMedium, {second}, E_INVALIDARG, 1, {first}},
-      {"a drop list without paths", Answer::kDropList, emptyDropList,
-       emptyListCount == 0 ? E_INVALIDARG : S_OK, 1, emptyListCount == 0 ? Files{first} : Files{}},
+      {"a drop list without paths", Answer::kDropList, emptyDropList, E_INVALIDARG, 1, {first}},
       {"a path that names nothing, and an empty one", Answer::kDropList,
        {folder_.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
       {"a new selection", Answer::kDropList, {second}, S_OK, 1, {second}},
@@ -193,6 +190,69 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
     if (HGLOBAL block = dataObject.lastBlock()) {
       EXPECT_EQ(testing::LockCount(block), 0u) << "the drop list was left locked";
     }
+  }
+}
+
+// Drop lists that do not fit their block. DragQueryFileW would read past the
+// block's end looking for the nulls; Initialize refuses the block or takes
+// the paths that lie wholly inside it, and a refusal keeps the earlier list.
+TEST_F(SelectionIntakeTest, ADropListThatDoesNotFitItsBlockIsNeverReadPastItsEnd) {
+  const std::wstring first = folder_.AddFile(L"first.txt");
+  const std::wstring second = folder_.AddFile(L"second.txt");
+  const std::wstring third = folder_.AddFile(L"third.txt");
+
+  using Bytes = std::vector<unsigned char>;
+  const auto header = [](DWORD pFiles, BOOL wide) {
+    DROPFILES fields{};
+    fields.pFiles = pFiles;
+    fields.fWide = wide;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
+    return Bytes(bytes, bytes + sizeof fields);
+  };
+  const auto wideUnits = [](const std::wstring& units) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(units.data());
+    return Bytes(bytes, bytes + units.size() * sizeof(wchar_t));
+  };
+  const auto join = [](Bytes block, const Bytes& tail) {
+    block.insert(block.end(), tail.begin(), tail.end());
+    return block;
+  };
+  const std::wstring twoPaths = second + L'\0' + third;  // the second without its null
+
+  struct BadBlockCase {
+    const char* name;
+    Bytes block;
+    HRESULT result;
+    Files filesAfter;
+  };
+  const BadBlockCase cases[] = {
+      {"smaller than a DROPFILES header", Bytes(sizeof(DROPFILES) - 1, 0), E_INVALIDARG, {first}},
+      {"pFiles at the block's end", join(header(sizeof(DROPFILES) + 8, TRUE), wideUnits(std::wstring(4, L'x'))),
+       E_INVALIDARG, {first}},
+      {"pFiles far outside the block", join(header(0x7FFFFFF0, TRUE), wideUnits(second + L'\0' + L'\0')),
+       E_INVALIDARG, {first}},
+      {"the only path without its null", join(header(sizeof(DROPFILES), TRUE), wideUnits(second)), E_INVALIDARG,
+       {first}},
+      {"the last path without its null", join(header(sizeof(DROPFILES), TRUE), wideUnits(twoPaths)), S_OK,
+       {second}},
+      {"the list without its final null", join(header(sizeof(DROPFILES), TRUE), wideUnits(twoPaths + L'\0')), S_OK,
+       {second, third}},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    StackCreateHash object;
+    DropListDataObject firstSelection({first});
+    ASSERT_EQ(object.Initialize(nullptr, &firstSelection, nullptr), S_OK);
+
+    DropListDataObject dataObject({});
+    dataObject.HandOutBlock(row.block);
+    EXPECT_EQ(object.Initialize(nullptr, &dataObject, nullptr), row.result);
+    EXPECT_EQ(object.GetFiles(), row.filesAfter);
+    EXPECT_EQ(dataObject.mediaReleased(), 1);
+    ASSERT_NE(dataObject.lastBlock(), nullptr);
+    // Otherwise the block would hold more than the list, and the case show nothing.
+    EXPECT_EQ(GlobalSize(dataObject.lastBlock()), row.block.size());
+    EXPECT_EQ(testing::LockCount(dataObject.lastBlock()), 0u) << "the drop list was left locked";
   }
 }
 

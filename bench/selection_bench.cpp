@@ -1,0 +1,375 @@
+// What a large selection costs: the right-click (Initialize on a drop list of
+// many existing files, then QueryContextMenu) through the real DLL under
+// Wine, and the command on many small files, beside what opening, reading and
+// hashing them costs alone. Natively, the parts that are platform-free.
+//
+//   tessavel_selection_bench [--tsv] [ROUNDS]     (default: fastest of 3 rounds)
+//   tessavel_selection_bench --make-files FOLDER  (natively: the files a build's run needs)
+//
+// With --tsv every figure is one "label<TAB>value" line, for scripts/bench.sh.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <cryptopp/ripemd.h>
+#include <cryptopp/sha.h>
+#include <cryptopp/whrlpool.h>
+#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
+#include <cryptopp/md5.h>
+
+#include "bench/bench_files.h"
+#include "digest/compute_digests.h"
+#include "digest/file_opening.h"
+#include "report/checksum_report.h"
+#include "shellext/drop_list_block.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+#include <wrl/client.h>
+
+#include "bench/prebuilt_drop_list.h"
+#include "shellext/drop_list_reader.h"
+#include "tessavel_h.h"
+#endif
+
+namespace tessavel::bench {
+namespace {
+
+constexpr std::size_t kSelectionSizes[] = {1000, 10000, 100000};
+constexpr std::size_t kSmallFileCount = kKibibyteFiles.count;
+constexpr std::size_t kSmallFileSize = kKibibyteFiles.size;
+
+const char* TargetName() {
+#if defined(_WIN64)
+  return "win-x64";
+#elif defined(_WIN32)
+  return "win-x86";
+#else
+  return "native";
+#endif
+}
+
+class Table {
+ public:
+  explicit Table(bool tsv) : tsv_(tsv) {}
+  void Row(const std::string& label, const std::string& value) {
+    if (tsv_) {
+      std::printf("%s\t%s\n", label.c_str(), value.c_str());
+    } else {
+      std::printf("  %-58s %10s\n", label.c_str(), value.c_str());
+    }
+    std::fflush(stdout);
+  }
+  void Row(const std::string& label, double value, const char* format) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    Row(label, text);
+  }
+
+ private:
+  bool tsv_;
+};
+
+double SecondsOf(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest of `rounds` runs of `work`, each after its own untimed `prepare`.
+double FastestOf(int rounds, const std::function<void()>& prepare, const std::function<void()>& work) {
+  double best = 0;
+  for (int round = 0; round < rounds; ++round) {
+    prepare();
+    const double seconds = SecondsOf(work);
+    if (round == 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
+std::string Thousands(std::size_t count) {
+  std::string digits = std::to_string(count);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
+// The drop list's bytes, as the shell lays them out, for the platform-free reader.
+std::vector<unsigned char> WideDropListBytes(const std::vector<std::wstring>& paths) {
+  std::vector<unsigned char> block(sizeof(DropFilesHeader), 0);
+  block[0] = sizeof(DropFilesHeader);  // pFiles
+  block[16] = 1;                       // fWide
+  for (const auto& path : paths) {
+    for (wchar_t unit : path) {
+      block.push_back(static_cast<unsigned char>(unit & 0xFF));
+      block.push_back(static_cast<unsigned char>((unit >> 8) & 0xFF));
+    }
+    block.insert(block.end(), 2, 0);
+  }
+  block.insert(block.end(), 2, 0);
+  return block;
+}
+
+// Reads every path of the block into strings, as Initialize does.
+std::size_t ReadAllPaths(const std::vector<unsigned char>& block) {
+#ifdef _WIN32
+  return DropListReader(block.data(), block.size()).ReadPaths().size();
+#else
+  DropListEntries list;
+  if (!ReadDropListBlock(block.data(), block.size(), list)) return 0;
+  std::vector<std::u16string> paths;
+  paths.reserve(list.entries.size());
+  for (const DropListEntry& entry : list.entries) paths.push_back(WideEntryText<char16_t>(block.data(), entry));
+  return paths.size();
+#endif
+}
+
+// The eleven hash objects of the digest table.
+struct TableHashes {
+  CryptoPP::Weak1::MD5 md5;
+  CryptoPP::RIPEMD128 ripemd128;
+  CryptoPP::RIPEMD160 ripemd160;
+  CryptoPP::RIPEMD256 ripemd256;
+  CryptoPP::RIPEMD320 ripemd320;
+  CryptoPP::SHA1 sha1;
+  CryptoPP::SHA224 sha224;
+  CryptoPP::SHA256 sha256;
+  CryptoPP::SHA384 sha384;
+  CryptoPP::SHA512 sha512;
+  CryptoPP::Whirlpool whirlpool;
+
+  std::vector<CryptoPP::HashTransformation*> All() {
+    return {&md5, &ripemd128, &ripemd160, &ripemd256, &ripemd320, &sha1,
+            &sha224, &sha256, &sha384, &sha512, &whirlpool};
+  }
+};
+
+// Open, read to the end and close, as the engine opens a file, and nothing else.
+std::size_t ReadWholeFile(const std::wstring& path, std::vector<char>& buffer) {
+  std::ifstream file;
+  if (!OpenForBinaryReading(path, file)) throw std::runtime_error("could not open a small file");
+  std::size_t total = 0;
+  while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file.gcount() > 0) {
+    total += static_cast<std::size_t>(file.gcount());
+  }
+  return total;
+}
+
+void PrintSelectionReading(Table& table, int rounds) {
+  std::vector<double> seconds;
+  for (std::size_t count : kSelectionSizes) {
+    const std::vector<std::wstring> paths = PathsOf(kSelectionFiles, count);
+    const std::vector<unsigned char> block = WideDropListBytes(paths);
+    std::size_t read = 0;
+    seconds.push_back(FastestOf(rounds, [] {}, [&] { read = ReadAllPaths(block); }));
+    if (read != count) throw std::runtime_error("the drop list reader lost paths");
+    table.Row("drop list read in one pass, " + Thousands(count) + " paths (ms)", seconds.back() * 1e3, "%.2f");
+  }
+  table.Row("  one pass: ratio t(100,000) / (10 x t(10,000))", seconds[2] / (10 * seconds[1]), "%.2f");
+}
+
+void PrintSmallFiles(Table& table, int rounds) {
+  const std::vector<std::wstring> files = PathsOf(kKibibyteFiles, kSmallFileCount);
+  const std::vector<std::wstring> emptyFiles = PathsOf(kSelectionFiles, kSmallFileCount);
+  const double perFile = 1e6 / static_cast<double>(kSmallFileCount);
+
+  std::vector<char> buffer(64 * 1024);
+  std::size_t bytes = 0;
+  const double openReadClose =
+      FastestOf(rounds, [] {}, [&] {
+        bytes = 0;
+        for (const auto& path : files) bytes += ReadWholeFile(path, buffer);
+      }) * perFile;
+  if (bytes != kSmallFileCount * kSmallFileSize) throw std::runtime_error("short read of the small files");
+
+  TableHashes hashes;
+  const std::vector<CryptoPP::HashTransformation*> all = hashes.All();
+  const std::vector<CryptoPP::byte> kibibyte(kSmallFileSize, 'x');
+  CryptoPP::byte digest[64];
+  const double hashing =
+      FastestOf(rounds, [] {}, [&] {
+        for (std::size_t i = 0; i < kSmallFileCount; ++i) {
+          for (CryptoPP::HashTransformation* hash : all) {
+            hash->Update(kibibyte.data(), kibibyte.size());
+            hash->Final(digest);
+          }
+        }
+      }) * perFile;
+
+  std::size_t reportLength = 0;
+  const double report = FastestOf(rounds, [] {}, [&] {
+                          reportLength = BuildChecksumReport(files).clipboardText.size();
+                        }) * perFile;
+  const double reportEmpty = FastestOf(rounds, [] {}, [&] {
+                               reportLength += BuildChecksumReport(emptyFiles).clipboardText.size();
+                             }) * perFile;
+
+  table.Row("BuildChecksumReport, 10,000 files of 1 KiB (us per file)", report, "%.1f");
+  table.Row("  open, read and close alone (us per file)", openReadClose, "%.1f");
+  table.Row("  1 KiB hashed eleven times in memory (us per file)", hashing, "%.1f");
+  table.Row("  per-file overhead of the pipeline (us per file)", report - openReadClose - hashing, "%.1f");
+  table.Row("BuildChecksumReport, 10,000 empty files (us per file)", reportEmpty, "%.1f");
+}
+
+#ifdef _WIN32
+
+std::wstring WindowsPathOf(const char* buildPath) {
+  std::wstring path = L"Z:";
+  for (const char* c = buildPath; *c; ++c) path += *c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c));
+  return path;
+}
+
+// DragQueryFileW entry by entry: how the drop list was read before.
+std::size_t ReadByIndex(HGLOBAL block) {
+  const auto drop = static_cast<HDROP>(block);
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  std::wstring path;
+  for (UINT index = 0; index < count; ++index) {
+    path.assign(DragQueryFileW(drop, index, nullptr, 0) + 1, L'\0');
+    DragQueryFileW(drop, index, path.data(), static_cast<UINT>(path.size()));
+  }
+  return count;
+}
+
+class LoadedDll {
+ public:
+  LoadedDll() : module_(LoadLibraryW(WindowsPathOf(TESSAVEL_DLL_PATH).c_str())) {
+    if (!module_) throw std::runtime_error("could not load Tessavel.dll");
+    using Entry = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+    const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
+    if (!entry || FAILED(entry(CLSID_CreateHash, IID_IClassFactory, reinterpret_cast<void**>(factory_.GetAddressOf())))) {
+      throw std::runtime_error("no class factory for CLSID_CreateHash");
+    }
+  }
+  ~LoadedDll() {
+    factory_.Reset();
+    FreeLibrary(module_);
+  }
+  LoadedDll(const LoadedDll&) = delete;
+  LoadedDll& operator=(const LoadedDll&) = delete;
+
+  Microsoft::WRL::ComPtr<IShellExtInit> NewHandler() const {
+    Microsoft::WRL::ComPtr<IShellExtInit> handler;
+    if (FAILED(factory_->CreateInstance(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(handler.GetAddressOf())))) {
+      throw std::runtime_error("could not create a CCreateHash");
+    }
+    return handler;
+  }
+
+ private:
+  HMODULE module_;
+  Microsoft::WRL::ComPtr<IClassFactory> factory_;
+};
+
+struct BlockOwner {
+  HGLOBAL block;
+  ~BlockOwner() { GlobalFree(block); }
+};
+
+void PrintRightClick(Table& table, int rounds) {
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("no apartment");
+  {
+    const LoadedDll dll;
+    std::vector<double> initialize;
+    std::vector<double> rightClick;
+    for (std::size_t count : kSelectionSizes) {
+      const BlockOwner owner{BuildWideDropList(PathsOf(kSelectionFiles, count))};
+      if (!owner.block) throw std::runtime_error("no memory for the drop list");
+      PrebuiltDropList dataObject(owner.block);
+
+      Microsoft::WRL::ComPtr<IShellExtInit> handler;
+      HRESULT result = E_FAIL;
+      // Twice the rounds: a right-click is short, and the ratio between two
+      // of them is only as steady as the slower of its two figures.
+      initialize.push_back(FastestOf(2 * rounds, [&] { handler = dll.NewHandler(); },
+                                     [&] { result = handler->Initialize(nullptr, &dataObject, nullptr); }));
+      if (result != S_OK) throw std::runtime_error("Initialize failed");
+
+      Microsoft::WRL::ComPtr<IContextMenu> menuHandler;
+      handler.As(&menuHandler);
+      HMENU menu = nullptr;
+      HRESULT inserted = E_FAIL;
+      const double query = FastestOf(
+          rounds, [&] { if (menu) DestroyMenu(menu); menu = CreatePopupMenu(); },
+          [&] { inserted = menuHandler->QueryContextMenu(menu, 0, 1, 0x7FFF, CMF_NORMAL); });
+      DestroyMenu(menu);
+      if (inserted != MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2)) throw std::runtime_error("QueryContextMenu failed");
+      rightClick.push_back(initialize.back() + query);
+
+      table.Row("Initialize, " + Thousands(count) + " files (ms)", initialize.back() * 1e3, "%.1f");
+      table.Row("  QueryContextMenu after it, " + Thousands(count) + " files (us)", query * 1e6, "%.1f");
+    }
+    table.Row("Initialize: ratio t(100,000) / (10 x t(10,000))", initialize[2] / (10 * initialize[1]), "%.2f");
+    table.Row("right-click: ratio t(100,000) / (10 x t(10,000))", rightClick[2] / (10 * rightClick[1]), "%.2f");
+
+    // Before: the same lists read entry by entry (100,000 would take minutes).
+    for (std::size_t count : {kSelectionSizes[0], kSelectionSizes[1]}) {
+      const BlockOwner owner{BuildWideDropList(PathsOf(kSelectionFiles, count))};
+      std::size_t read = 0;
+      const double seconds = FastestOf(1, [] {}, [&] { read = ReadByIndex(owner.block); });
+      if (read != count) throw std::runtime_error("DragQueryFileW lost paths");
+      table.Row("drop list read by DragQueryFileW index, " + Thousands(count) + " paths (ms)", seconds * 1e3,
+                "%.1f");
+    }
+  }
+  CoUninitialize();
+}
+
+#endif
+
+int Run(bool tsv, int rounds) {
+  Table table(tsv);
+  if (!tsv) std::printf("Tessavel selection benchmark, %s, fastest of %d rounds\n", TargetName(), rounds);
+  table.Row("target", TargetName());
+#ifdef _WIN32
+  PrintRightClick(table, rounds);
+#else
+  MakeFileSets(TESSAVEL_BENCH_FILES_DIR);
+#endif
+  PrintSelectionReading(table, rounds);
+  PrintSmallFiles(table, rounds);
+  return 0;
+}
+
+}  // namespace
+}  // namespace tessavel::bench
+
+int main(int argc, char** argv) {
+  bool tsv = false;
+  int rounds = 3;
+#ifndef _WIN32
+  if (argc == 3 && std::strcmp(argv[1], "--make-files") == 0) {
+    try {
+      tessavel::bench::MakeFileSets(argv[2]);
+      return 0;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "tessavel_selection_bench: %s\n", error.what());
+      return 1;
+    }
+  }
+#endif
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--tsv") == 0) {
+      tsv = true;
+    } else if ((rounds = std::atoi(argv[i])) <= 0) {
+      std::fprintf(stderr, "usage: tessavel_selection_bench [--tsv] [ROUNDS]\n");
+      return 2;
+    }
+  }
+  try {
+    return tessavel::bench::Run(tsv, rounds);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "tessavel_selection_bench: %s\n", error.what());
+    return 1;
+  }
+}
