@@ -40,7 +40,7 @@ HRESULT PrebuiltDropList::GetData(FORMATETC* request, STGMEDIUM* medium) {
   if (request->cfFormat != CF_HDROP || !(request->tymed & TYMED_HGLOBAL)) return DV_E_FORMATETC;
   *medium = STGMEDIUM{};
   medium->tymed = TYMED_HGLOBAL;
-  medium->hGlobal = block_;
+  medium->hGlobal = m_block;
   medium->pUnkForRelease = static_cast<IDataObject*>(this);
   return S_OK;
 }

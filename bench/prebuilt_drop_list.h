@@ -19,7 +19,7 @@ HGLOBAL BuildWideDropList(const std::vector<std::wstring>& paths);
 // lives on the stack of the benchmark; its reference count is not kept.
 class PrebuiltDropList final : public IDataObject {
  public:
-  explicit PrebuiltDropList(HGLOBAL block) : block_(block) {}
+  explicit PrebuiltDropList(HGLOBAL block) : m_block(block) {}
 
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
@@ -38,7 +38,7 @@ class PrebuiltDropList final : public IDataObject {
   HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 
  private:
-  HGLOBAL block_;
+  HGLOBAL m_block;
 };
 
 }  // namespace tessavel::bench

@@ -62,9 +62,9 @@ const char* TargetName() {
 
 class Table {
  public:
-  explicit Table(bool tsv) : tsv_(tsv) {}
+  explicit Table(bool tsv) : m_tsv(tsv) {}
   void Row(const std::string& label, const std::string& value) {
-    if (tsv_) {
+    if (m_tsv) {
       std::printf("%s\t%s\n", label.c_str(), value.c_str());
     } else {
       std::printf("  %-58s %10s\n", label.c_str(), value.c_str());
@@ -78,7 +78,7 @@ class Table {
   }
 
  private:
-  bool tsv_;
+  bool m_tsv;
 };
 
 double SecondsOf(const std::function<void()>& work) {
@@ -243,32 +243,32 @@ std::size_t ReadByIndex(HGLOBAL block) {
 
 class LoadedDll {
  public:
-  LoadedDll() : module_(LoadLibraryW(WindowsPathOf(TESSAVEL_DLL_PATH).c_str())) {
-    if (!module_) throw std::runtime_error("could not load Tessavel.dll");
+  LoadedDll() : m_module(LoadLibraryW(WindowsPathOf(TESSAVEL_DLL_PATH).c_str())) {
+    if (!m_module) throw std::runtime_error("could not load Tessavel.dll");
     using Entry = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module_, "DllGetClassObject")));
-    if (!entry || FAILED(entry(CLSID_CreateHash, IID_IClassFactory, reinterpret_cast<void**>(factory_.GetAddressOf())))) {
+    const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(m_module, "DllGetClassObject")));
+    if (!entry || FAILED(entry(CLSID_CreateHash, IID_IClassFactory, reinterpret_cast<void**>(m_factory.GetAddressOf())))) {
       throw std::runtime_error("no class factory for CLSID_CreateHash");
     }
   }
   ~LoadedDll() {
-    factory_.Reset();
-    FreeLibrary(module_);
+    m_factory.Reset();
+    FreeLibrary(m_module);
   }
   LoadedDll(const LoadedDll&) = delete;
   LoadedDll& operator=(const LoadedDll&) = delete;
 
   Microsoft::WRL::ComPtr<IShellExtInit> NewHandler() const {
     Microsoft::WRL::ComPtr<IShellExtInit> handler;
-    if (FAILED(factory_->CreateInstance(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(handler.GetAddressOf())))) {
+    if (FAILED(m_factory->CreateInstance(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(handler.GetAddressOf())))) {
       throw std::runtime_error("could not create a CCreateHash");
     }
     return handler;
   }
 
  private:
-  HMODULE module_;
-  Microsoft::WRL::ComPtr<IClassFactory> factory_;
+  HMODULE m_module;
+  Microsoft::WRL::ComPtr<IClassFactory> m_factory;
 };
 
 struct BlockOwner {

@@ -33,12 +33,12 @@ std::wstring FromAnsiCodePage(const std::string& bytes) {
 
 std::vector<std::wstring> DropListReader::ReadPaths() const {
   DropListEntries list;
-  if (!ReadDropListBlock(block_, size_, list)) return {};
+  if (!ReadDropListBlock(m_block, m_size, list)) return {};
   std::vector<std::wstring> paths;
   paths.reserve(list.entries.size());
   for (const DropListEntry& entry : list.entries) {
-    paths.push_back(list.wide ? WideEntryText<wchar_t>(block_, entry)
-                              : FromAnsiCodePage(NarrowEntryText(block_, entry)));
+    paths.push_back(list.wide ? WideEntryText<wchar_t>(m_block, entry)
+                              : FromAnsiCodePage(NarrowEntryText(m_block, entry)));
   }
   return paths;
 }

@@ -17,7 +17,7 @@ class DropListReader {
  public:
   // `block` is the locked drop list, `size` its size (GlobalSize).
   DropListReader(const void* block, SIZE_T size) noexcept
-      : block_(static_cast<const unsigned char*>(block)), size_(size) {}
+      : m_block(static_cast<const unsigned char*>(block)), m_size(size) {}
 
   // Every path that lies wholly inside the block, in list order, however
   // long: a path cut to a fixed buffer could name another existing file, whose
@@ -28,8 +28,8 @@ class DropListReader {
   std::vector<std::wstring> ReadPaths() const;
 
  private:
-  const unsigned char* block_;
-  SIZE_T size_;
+  const unsigned char* m_block;
+  SIZE_T m_size;
 };
 
 }  // namespace tessavel

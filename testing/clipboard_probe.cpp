@@ -103,40 +103,40 @@ bool ClipboardIsFree() {
 }
 
 ClipboardHolder::ClipboardHolder()
-    : opened_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      release_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
-      thread_(CreateThread(nullptr, 0, Hold, this, 0, nullptr)) {
-  // The thread sets holding_ before it signals opened_.
-  if (thread_ && WaitForSingleObject(opened_, kThreadTimeoutMs) == WAIT_OBJECT_0) openedInTime_ = true;
+    : m_opened(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+      m_thread(CreateThread(nullptr, 0, Hold, this, 0, nullptr)) {
+  // The thread sets m_holding before it signals m_opened.
+  if (m_thread && WaitForSingleObject(m_opened, kThreadTimeoutMs) == WAIT_OBJECT_0) m_openedInTime = true;
 }
 
 DWORD WINAPI ClipboardHolder::Hold(void* param) {
   auto* self = static_cast<ClipboardHolder*>(param);
   HWND window = CreateMessageWindow();
-  self->holding_ = window && OpenClipboard(window);
-  SetEvent(self->opened_);
-  WaitForSingleObject(self->release_, kHoldLimitMs);
-  if (self->holding_) CloseClipboard();
+  self->m_holding = window && OpenClipboard(window);
+  SetEvent(self->m_opened);
+  WaitForSingleObject(self->m_release, kHoldLimitMs);
+  if (self->m_holding) CloseClipboard();
   if (window) DestroyWindow(window);
   return 0;
 }
 
 ClipboardHolder::~ClipboardHolder() {
-  SetEvent(release_);
-  if (thread_) {
-    WaitForSingleObject(thread_, kThreadTimeoutMs);
-    CloseHandle(thread_);
+  SetEvent(m_release);
+  if (m_thread) {
+    WaitForSingleObject(m_thread, kThreadTimeoutMs);
+    CloseHandle(m_thread);
   }
-  CloseHandle(release_);
-  CloseHandle(opened_);
+  CloseHandle(m_release);
+  CloseHandle(m_opened);
 }
 
 TestWindow::TestWindow()
-    : window_(CreateWindowExW(0, L"STATIC", L"Tessavel test owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+    : m_window(CreateWindowExW(0, L"STATIC", L"Tessavel test owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr)) {}
 
 TestWindow::~TestWindow() {
-  if (window_) DestroyWindow(window_);
+  if (m_window) DestroyWindow(m_window);
 }
 
 }  // namespace tessavel::testing

@@ -45,16 +45,16 @@ class ClipboardHolder {
   ClipboardHolder& operator=(const ClipboardHolder&) = delete;
 
   // Whether the other thread managed to open the clipboard.
-  bool holding() const { return openedInTime_ && holding_; }
+  bool holding() const { return m_openedInTime && m_holding; }
 
  private:
   static DWORD WINAPI Hold(void* self);
 
-  HANDLE opened_;
-  HANDLE release_;
-  bool holding_ = false;
-  bool openedInTime_ = false;
-  HANDLE thread_;
+  HANDLE m_opened;
+  HANDLE m_release;
+  bool m_holding = false;
+  bool m_openedInTime = false;
+  HANDLE m_thread;
 };
 
 // An invisible top-level window of the calling thread, destroyed with the object.
@@ -64,10 +64,10 @@ class TestWindow {
   ~TestWindow();
   TestWindow(const TestWindow&) = delete;
   TestWindow& operator=(const TestWindow&) = delete;
-  HWND get() const { return window_; }
+  HWND get() const { return m_window; }
 
  private:
-  HWND window_;
+  HWND m_window;
 };
 
 }  // namespace tessavel::testing

@@ -8,16 +8,16 @@ namespace tessavel::testing {
 
 class ComApartment {
  public:
-  ComApartment() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ComApartment() : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
   ~ComApartment() {
-    if (SUCCEEDED(result_)) CoUninitialize();
+    if (SUCCEEDED(m_result)) CoUninitialize();
   }
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
-  HRESULT result() const { return result_; }
+  HRESULT result() const { return m_result; }
 
  private:
-  HRESULT result_;
+  HRESULT m_result;
 };
 
 }  // namespace tessavel::testing

@@ -13,10 +13,10 @@ namespace tessavel::testing {
 UINT LockCount(HGLOBAL block) { return GlobalFlags(block) & GMEM_LOCKCOUNT; }
 
 DropListDataObject::DropListDataObject(std::vector<std::wstring> paths, Answer answer)
-    : paths_(std::move(paths)), answer_(answer) {}
+    : m_paths(std::move(paths)), m_answer(answer) {}
 
 DropListDataObject::~DropListDataObject() {
-  for (HGLOBAL block : blocks_) GlobalFree(block);
+  for (HGLOBAL block : m_blocks) GlobalFree(block);
 }
 
 HRESULT DropListDataObject::QueryInterface(REFIID iid, void** object) {
@@ -37,40 +37,40 @@ HRESULT DropListDataObject::ReleaseCounter::QueryInterface(REFIID iid, void** ob
 }
 
 HRESULT DropListDataObject::GetData(FORMATETC* request, STGMEDIUM* medium) {
-  ++getDataCalls_;
+  ++m_getDataCalls;
   if (!request || !medium) return E_INVALIDARG;
-  lastRequest_ = *request;
-  if (answer_ == Answer::kFailure || request->cfFormat != CF_HDROP) return DV_E_FORMATETC;
+  m_lastRequest = *request;
+  if (m_answer == Answer::kFailure || request->cfFormat != CF_HDROP) return DV_E_FORMATETC;
   if (!(request->tymed & TYMED_HGLOBAL)) return DV_E_TYMED;
 
   *medium = STGMEDIUM{};
-  medium->pUnkForRelease = &releaseCounter_;
-  switch (answer_) {
+  medium->pUnkForRelease = &m_releaseCounter;
+  switch (m_answer) {
     case Answer::kDropList:
       medium->tymed = TYMED_HGLOBAL;
-      medium->hGlobal = BuildDropList(paths_);
-      blocks_.push_back(medium->hGlobal);
+      medium->hGlobal = BuildDropList(m_paths);
+      m_blocks.push_back(medium->hGlobal);
       return S_OK;
     case Answer::kUnlockableBlock:
       medium->tymed = TYMED_HGLOBAL;
       medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, 0);
-      blocks_.push_back(medium->hGlobal);
+      m_blocks.push_back(medium->hGlobal);
       return S_OK;
     case Answer::kGivenBlock: {
-      GlobalMemoryBlock block(GMEM_MOVEABLE, givenBlock_.size());
+      GlobalMemoryBlock block(GMEM_MOVEABLE, m_givenBlock.size());
       if (!block) return E_OUTOFMEMORY;
       {
         const LockedGlobal locked(block.Get());
         if (!locked) return E_OUTOFMEMORY;
-        std::memcpy(locked.Data(), givenBlock_.data(), givenBlock_.size());
+        std::memcpy(locked.Data(), m_givenBlock.data(), m_givenBlock.size());
       }
       medium->tymed = TYMED_HGLOBAL;
       medium->hGlobal = block.Release();
-      blocks_.push_back(medium->hGlobal);
+      m_blocks.push_back(medium->hGlobal);
       return S_OK;
     }
     case Answer::kStreamMedium: {
-      HGLOBAL list = BuildDropList(paths_);
+      HGLOBAL list = BuildDropList(m_paths);
       IStream* stream = nullptr;
       // The stream frees the block when it is released.
       if (FAILED(CreateStreamOnHGlobal(list, TRUE, &stream))) return E_OUTOFMEMORY;
@@ -86,7 +86,7 @@ HRESULT DropListDataObject::GetData(FORMATETC* request, STGMEDIUM* medium) {
 
 HRESULT DropListDataObject::QueryGetData(FORMATETC* request) {
   if (!request) return E_INVALIDARG;
-  return answer_ != Answer::kFailure && request->cfFormat == CF_HDROP ? S_OK : DV_E_FORMATETC;
+  return m_answer != Answer::kFailure && request->cfFormat == CF_HDROP ? S_OK : DV_E_FORMATETC;
 }
 
 HRESULT DropListDataObject::GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) {

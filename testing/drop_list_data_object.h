@@ -32,21 +32,21 @@ class DropListDataObject final : public IDataObject {
   // From now on the drop list is these bytes as they are, in a moveable block
   // of their size: for lists that no well-behaved program builds.
   void HandOutBlock(std::vector<unsigned char> bytes) {
-    givenBlock_ = std::move(bytes);
-    answer_ = Answer::kGivenBlock;
+    m_givenBlock = std::move(bytes);
+    m_answer = Answer::kGivenBlock;
   }
 
-  int getDataCalls() const { return getDataCalls_; }
-  int mediaReleased() const { return releaseCounter_.releases; }
-  LONG references() const { return references_; }
-  const FORMATETC& lastRequest() const { return lastRequest_; }
+  int getDataCalls() const { return m_getDataCalls; }
+  int mediaReleased() const { return m_releaseCounter.releases; }
+  LONG references() const { return m_references; }
+  const FORMATETC& lastRequest() const { return m_lastRequest; }
   // The block of the last medium handed out (kDropList, kUnlockableBlock).
-  HGLOBAL lastBlock() const { return blocks_.empty() ? nullptr : blocks_.back(); }
+  HGLOBAL lastBlock() const { return m_blocks.empty() ? nullptr : m_blocks.back(); }
 
   // IUnknown
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&references_)); }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&m_references)); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(InterlockedDecrement(&m_references)); }
 
   // IDataObject
   HRESULT STDMETHODCALLTYPE GetData(FORMATETC* request, STGMEDIUM* medium) override;
@@ -72,14 +72,14 @@ class DropListDataObject final : public IDataObject {
     }
   };
 
-  std::vector<std::wstring> paths_;
-  Answer answer_;
-  LONG references_ = 1;
-  int getDataCalls_ = 0;
-  FORMATETC lastRequest_{};
-  ReleaseCounter releaseCounter_;
-  std::vector<HGLOBAL> blocks_;
-  std::vector<unsigned char> givenBlock_;
+  std::vector<std::wstring> m_paths;
+  Answer m_answer;
+  LONG m_references = 1;
+  int m_getDataCalls = 0;
+  FORMATETC m_lastRequest{};
+  ReleaseCounter m_releaseCounter;
+  std::vector<HGLOBAL> m_blocks;
+  std::vector<unsigned char> m_givenBlock;
 };
 
 // The lock count of a moveable block.

@@ -19,7 +19,7 @@ class TestRegistryRoot {
   TestRegistryRoot(const TestRegistryRoot&) = delete;
   TestRegistryRoot& operator=(const TestRegistryRoot&) = delete;
 
-  HKEY Get() const { return key_.Get(); }
+  HKEY Get() const { return m_key.Get(); }
 
   // A name no other test process uses, for keys that must live elsewhere.
   static std::wstring UniqueName();
@@ -31,8 +31,8 @@ class TestRegistryRoot {
   std::vector<std::wstring> State() const;
 
  private:
-  std::wstring path_;  // under HKEY_CURRENT_USER
-  RegistryKey key_;
+  std::wstring m_path;  // under HKEY_CURRENT_USER
+  RegistryKey m_key;
 };
 
 // The lines of ReadRegistryTree, in any order.

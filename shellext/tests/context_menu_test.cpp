@@ -51,38 +51,38 @@ std::vector<MenuItem> ReadMenu(HMENU menu) {
 // A popup menu that already holds the items another handler would have added.
 class PopupMenu {
  public:
-  PopupMenu() : menu_(CreatePopupMenu()) {
-    AppendMenuW(menu_, MF_STRING, kOpenId, L"Open");
-    AppendMenuW(menu_, MF_STRING, kPrintId, L"Print");
+  PopupMenu() : m_menu(CreatePopupMenu()) {
+    AppendMenuW(m_menu, MF_STRING, kOpenId, L"Open");
+    AppendMenuW(m_menu, MF_STRING, kPrintId, L"Print");
   }
-  ~PopupMenu() { DestroyMenu(menu_); }
+  ~PopupMenu() { DestroyMenu(m_menu); }
   PopupMenu(const PopupMenu&) = delete;
   PopupMenu& operator=(const PopupMenu&) = delete;
-  HMENU get() const { return menu_; }
+  HMENU get() const { return m_menu; }
 
  private:
-  HMENU menu_;
+  HMENU m_menu;
 };
 
 class ContextMenuTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(apartment_.result())); }
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_apartment.result())); }
 
   // Initialises `object` through the shell with `count` new files.
   void SelectFiles(CCreateHash& object, int count) {
     std::vector<std::wstring> names;
     for (int i = 0; i < count; ++i) {
       names.push_back(L"file" + std::to_wstring(i) + L".txt");
-      folder_.AddFile(names.back());
+      m_folder.AddFile(names.back());
     }
-    auto dataObject = ShellDataObject(folder_.path(), names);
+    auto dataObject = ShellDataObject(m_folder.path(), names);
     ASSERT_TRUE(dataObject);
     ASSERT_EQ(object.Initialize(nullptr, dataObject.Get(), nullptr), S_OK);
     ASSERT_EQ(object.GetFiles().size(), static_cast<size_t>(count));
   }
 
-  ComApartment apartment_;
-  TempFolder folder_;
+  ComApartment m_apartment;
+  TempFolder m_folder;
 };
 
 TEST_F(ContextMenuTest, InsertsTheCommandAtOffsetOneByPosition) {
@@ -132,7 +132,7 @@ TEST_F(ContextMenuTest, InsertsTheCommandAtOffsetOneByPosition) {
 TEST_F(ContextMenuTest, AFailedSecondSelectionStillOffersTheCommandForTheFirst) {
   StackCreateHash object;
   SelectFiles(object, 1);
-  DropListDataObject failing({folder_.PathOf(L"other.txt")}, DropListDataObject::Answer::kFailure);
+  DropListDataObject failing({m_folder.PathOf(L"other.txt")}, DropListDataObject::Answer::kFailure);
   ASSERT_EQ(object.Initialize(nullptr, &failing, nullptr), E_INVALIDARG);
 
   PopupMenu menu;

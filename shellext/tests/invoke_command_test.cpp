@@ -45,7 +45,7 @@ CMINVOKECOMMANDINFO Invocation(UINT_PTR verb, HWND owner = nullptr) {
 class InvokeCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(apartment_.result()));
+    ASSERT_TRUE(SUCCEEDED(m_apartment.result()));
     ASSERT_TRUE(PlaceSentinel("before"));
   }
   void TearDown() override {
@@ -54,14 +54,14 @@ class InvokeCommandTest : public ::testing::Test {
   }
 
   void SelectFiles(CCreateHash& object, const std::vector<std::wstring>& names) {
-    for (const auto& name : names) folder_.AddFile(name, "contents of " + std::string(name.begin(), name.end()));
-    auto dataObject = ShellDataObject(folder_.path(), names);
+    for (const auto& name : names) m_folder.AddFile(name, "contents of " + std::string(name.begin(), name.end()));
+    auto dataObject = ShellDataObject(m_folder.path(), names);
     ASSERT_TRUE(dataObject);
     ASSERT_EQ(object.Initialize(nullptr, dataObject.Get(), nullptr), S_OK);
   }
 
-  ComApartment apartment_;
-  TempFolder folder_;
+  ComApartment m_apartment;
+  TempFolder m_folder;
 };
 
 TEST_F(InvokeCommandTest, RejectedInvocationsTouchNeitherClipboardNorScreen) {

@@ -28,17 +28,17 @@ constexpr size_t kAllocationLimit = 100000;
 
 class OutOfMemoryTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(apartment_.result())); }
-  ComApartment apartment_;
-  TempFolder folder_;
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_apartment.result())); }
+  ComApartment m_apartment;
+  TempFolder m_folder;
 };
 
 TEST_F(OutOfMemoryTest, InitializeKeepsTheEarlierListWhenMemoryRunsOut) {
-  const std::wstring first = folder_.AddFile(L"first.txt");
-  const std::vector<std::wstring> later = {folder_.AddFile(L"c.txt"), folder_.AddFile(L"a.txt"),
-                                           folder_.AddFile(L"b.txt")};
-  auto firstSelection = testing::ShellDataObject(folder_.path(), {L"first.txt"});
-  auto laterSelection = testing::ShellDataObject(folder_.path(), {L"c.txt", L"a.txt", L"b.txt"});
+  const std::wstring first = m_folder.AddFile(L"first.txt");
+  const std::vector<std::wstring> later = {m_folder.AddFile(L"c.txt"), m_folder.AddFile(L"a.txt"),
+                                           m_folder.AddFile(L"b.txt")};
+  auto firstSelection = testing::ShellDataObject(m_folder.path(), {L"first.txt"});
+  auto laterSelection = testing::ShellDataObject(m_folder.path(), {L"c.txt", L"a.txt", L"b.txt"});
   ASSERT_TRUE(firstSelection && laterSelection);
 
   StackCreateHash object;
@@ -65,8 +65,8 @@ TEST_F(OutOfMemoryTest, InitializeKeepsTheEarlierListWhenMemoryRunsOut) {
 }
 
 TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
-  folder_.AddFile(L"only.txt", "abc");
-  auto selection = testing::ShellDataObject(folder_.path(), {L"only.txt"});
+  m_folder.AddFile(L"only.txt", "abc");
+  auto selection = testing::ShellDataObject(m_folder.path(), {L"only.txt"});
   ASSERT_TRUE(selection);
   StackCreateHash object;
   ASSERT_EQ(object.Initialize(nullptr, selection.Get(), nullptr), S_OK);

@@ -27,24 +27,24 @@ using Files = std::vector<std::wstring>;
 
 class SelectionIntakeTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(SUCCEEDED(apartment_.result())); }
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_apartment.result())); }
 
   // Initialises `object` with the shell's data object for `names` in the folder.
   HRESULT InitializeFromShell(CCreateHash& object, const Files& names) {
-    auto dataObject = ShellDataObject(folder_.path(), names);
+    auto dataObject = ShellDataObject(m_folder.path(), names);
     EXPECT_TRUE(dataObject) << "no shell data object";
     if (!dataObject) return E_FAIL;
     return object.Initialize(nullptr, dataObject.Get(), nullptr);
   }
 
-  ComApartment apartment_;
-  TempFolder folder_;
+  ComApartment m_apartment;
+  TempFolder m_folder;
 };
 
 TEST_F(SelectionIntakeTest, KeepsTheSelectedFilesSortedAndLeavesOutFolders) {
-  const Files files = {folder_.AddFile(L"b.txt"), folder_.AddFile(L"A.txt"), folder_.AddFile(L"c.dat")};
-  folder_.AddFolder(L"sub");
-  folder_.AddFolder(L"Another folder");
+  const Files files = {m_folder.AddFile(L"b.txt"), m_folder.AddFile(L"A.txt"), m_folder.AddFile(L"c.dat")};
+  m_folder.AddFolder(L"sub");
+  m_folder.AddFolder(L"Another folder");
 
   StackCreateHash object;
   ASSERT_EQ(InitializeFromShell(object, {L"b.txt", L"sub", L"A.txt", L"Another folder", L"c.dat"}), S_OK);
@@ -52,9 +52,9 @@ TEST_F(SelectionIntakeTest, KeepsTheSelectedFilesSortedAndLeavesOutFolders) {
 }
 
 TEST_F(SelectionIntakeTest, OneFileAndOnlyFolders) {
-  const std::wstring file = folder_.AddFile(L"only.bin");
-  folder_.AddFolder(L"one");
-  folder_.AddFolder(L"two");
+  const std::wstring file = m_folder.AddFile(L"only.bin");
+  m_folder.AddFolder(L"one");
+  m_folder.AddFolder(L"two");
 
   StackCreateHash object;
   ASSERT_EQ(InitializeFromShell(object, {L"only.bin"}), S_OK);
@@ -66,10 +66,10 @@ TEST_F(SelectionIntakeTest, OneFileAndOnlyFolders) {
 }
 
 TEST_F(SelectionIntakeTest, LeavesOutAFileDeletedBeforeTheCallAndKeepsOneThatCannotBeRead) {
-  const std::wstring kept = folder_.AddFile(L"kept.txt");
-  const std::wstring gone = folder_.AddFile(L"gone.txt");
-  const std::wstring locked = folder_.AddFile(L"locked.txt");
-  auto dataObject = ShellDataObject(folder_.path(), {L"kept.txt", L"gone.txt", L"locked.txt"});
+  const std::wstring kept = m_folder.AddFile(L"kept.txt");
+  const std::wstring gone = m_folder.AddFile(L"gone.txt");
+  const std::wstring locked = m_folder.AddFile(L"locked.txt");
+  auto dataObject = ShellDataObject(m_folder.path(), {L"kept.txt", L"gone.txt", L"locked.txt"});
   ASSERT_TRUE(dataObject);
   ASSERT_TRUE(DeleteFileW(gone.c_str()));
   // Opened with no sharing: nobody else can read it while the handle is open.
@@ -123,15 +123,15 @@ TEST_F(SelectionIntakeTest, SortsByUtf16CodeUnit) {
 // under the selected file's name.
 TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
   constexpr size_t kCutLength = 1039;
-  std::wstring folder = L"\\\\?\\" + folder_.path();
+  std::wstring folder = L"\\\\?\\" + m_folder.path();
   // Deep enough that a file name of 150 to 250 units crosses the cut.
   for (size_t room = kCutLength - folder.size() - 1; room > 250; room = kCutLength - folder.size() - 1) {
     folder += L"\\" + std::wstring(std::min<size_t>(200, room - 151), L'd');
-    ASSERT_FALSE(folder_.AddFolder(folder).empty());
+    ASSERT_FALSE(m_folder.AddFolder(folder).empty());
   }
   const std::wstring cutName(kCutLength - folder.size() - 1, L'f');
-  const std::wstring cutPath = folder_.AddFile(folder + L"\\" + cutName, "the wrong file\n");
-  const std::wstring longPath = folder_.AddFile(folder + L"\\" + cutName + L".long", "the selected file\n");
+  const std::wstring cutPath = m_folder.AddFile(folder + L"\\" + cutName, "the wrong file\n");
+  const std::wstring longPath = m_folder.AddFile(folder + L"\\" + cutName + L".long", "the selected file\n");
   const std::wstring missingPath = folder + L"\\" + cutName + L".gone";
   ASSERT_EQ(cutPath.size(), kCutLength);
   ASSERT_GT(longPath.size(), kCutLength);
@@ -145,8 +145,8 @@ TEST_F(SelectionIntakeTest, ReadsAPathLongerThan1039CodeUnitsWhole) {
 // What becomes of the list and of the medium on each way through the call.
 // Every row starts from an object that already holds a first selection.
 TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
-  const std::wstring first = folder_.AddFile(L"first.txt");
-  const std::wstring second = folder_.AddFile(L"second.txt");
+  const std::wstring first = m_folder.AddFile(L"first.txt");
+  const std::wstring second = m_folder.AddFile(L"second.txt");
   // Wine's DragQueryFileW counts a drop list without paths as one empty
   // path; read in one pass, as Windows counts it, it has none.
   const Files emptyDropList;
@@ -166,7 +166,7 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
       {"another medium than global memory", Answer::kStreamMedium, {second}, E_INVALIDARG, 1, {first}},
       {"a drop list without paths", Answer::kDropList, emptyDropList, E_INVALIDARG, 1, {first}},
       {"a path that names nothing, and an empty one", Answer::kDropList,
-       {folder_.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
+       {m_folder.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
       {"a new selection", Answer::kDropList, {second}, S_OK, 1, {second}},
   };
   for (const auto& row : cases) {
@@ -197,9 +197,9 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
 // block's end looking for the nulls; Initialize refuses the block or takes
 // the paths that lie wholly inside it, and a refusal keeps the earlier list.
 TEST_F(SelectionIntakeTest, ADropListThatDoesNotFitItsBlockIsNeverReadPastItsEnd) {
-  const std::wstring first = folder_.AddFile(L"first.txt");
-  const std::wstring second = folder_.AddFile(L"second.txt");
-  const std::wstring third = folder_.AddFile(L"third.txt");
+  const std::wstring first = m_folder.AddFile(L"first.txt");
+  const std::wstring second = m_folder.AddFile(L"second.txt");
+  const std::wstring third = m_folder.AddFile(L"third.txt");
 
   using Bytes = std::vector<unsigned char>;
   const auto header = [](DWORD pFiles, BOOL wide) {
@@ -261,7 +261,7 @@ TEST_F(SelectionIntakeTest, ANullDataObjectIsRefusedAndChangesNothing) {
   EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
   EXPECT_TRUE(object.GetFiles().empty());
 
-  const std::wstring file = folder_.AddFile(L"file.txt");
+  const std::wstring file = m_folder.AddFile(L"file.txt");
   ASSERT_EQ(InitializeFromShell(object, {L"file.txt"}), S_OK);
   EXPECT_EQ(object.Initialize(nullptr, nullptr, nullptr), E_INVALIDARG);
   EXPECT_EQ(object.GetFiles(), Files{file});
@@ -272,26 +272,26 @@ TEST_F(SelectionIntakeTest, ANullDataObjectIsRefusedAndChangesNothing) {
 // in the form the shell gave it, not the form that reached the file system.
 TEST_F(SelectionIntakeTest, KeepsNamesThePlainPathFormWouldNotReach) {
   // Folders of 40 characters, then a file name that brings the path to 300.
-  std::wstring deep = folder_.path();
+  std::wstring deep = m_folder.path();
   while (deep.size() + 1 + 40 + 1 + 12 < 300) {
     deep += L"\\" + std::wstring(40, L'd');
-    ASSERT_FALSE(folder_.AddFolder(L"\\\\?\\" + deep).empty());
+    ASSERT_FALSE(m_folder.AddFolder(L"\\\\?\\" + deep).empty());
   }
   const std::wstring longName = std::wstring(300 - deep.size() - 1 - 4, L'n') + L".txt";
   // Made through the \\?\ form; the drop list holds the plain one.
-  const std::wstring longFile = folder_.AddFile(L"\\\\?\\" + deep + L"\\" + longName);
+  const std::wstring longFile = m_folder.AddFile(L"\\\\?\\" + deep + L"\\" + longName);
   ASSERT_FALSE(longFile.empty());
   const Files selected = {
-      folder_.AddFile(L"twin"),
-      folder_.AddFile(L"twin."),
-      folder_.AddFile(L"ends in a space "),
+      m_folder.AddFile(L"twin"),
+      m_folder.AddFile(L"twin."),
+      m_folder.AddFile(L"ends in a space "),
       longFile.substr(4),
   };
   for (const auto& path : selected) ASSERT_FALSE(path.empty()) << "could not be made";
   ASSERT_EQ(selected[3].size(), 300u);
-  folder_.AddFolder(L"folder.");
+  m_folder.AddFolder(L"folder.");
 
-  DropListDataObject dataObject({selected[2], selected[1], folder_.PathOf(L"folder."), selected[3], selected[0]});
+  DropListDataObject dataObject({selected[2], selected[1], m_folder.PathOf(L"folder."), selected[3], selected[0]});
   StackCreateHash object;
   ASSERT_EQ(object.Initialize(nullptr, &dataObject, nullptr), S_OK);
   Files expected = selected;

@@ -63,14 +63,14 @@ const Lines kRegistered = {
 class Registrar : public ::testing::Test {
  protected:
   HRESULT Register(const std::wstring& script, const Replacements& replacements = kReplacements) {
-    return RunRegistryScript(script, replacements, ScriptDirection::Register, root_.Get());
+    return RunRegistryScript(script, replacements, ScriptDirection::Register, m_root.Get());
   }
   HRESULT Unregister(const std::wstring& script, const Replacements& replacements = kReplacements) {
-    return RunRegistryScript(script, replacements, ScriptDirection::Unregister, root_.Get());
+    return RunRegistryScript(script, replacements, ScriptDirection::Unregister, m_root.Get());
   }
-  Lines State() const { return root_.State(); }
+  Lines State() const { return m_root.State(); }
 
-  TestRegistryRoot root_;
+  TestRegistryRoot m_root;
 };
 
 TEST_F(Registrar, WritesEveryConstructAndTakesAllButNoRemoveKeysAway) {
@@ -88,12 +88,12 @@ TEST_F(Registrar, RegisteringTwiceGivesTheSameState) {
 }
 
 TEST_F(Registrar, ForceRemoveReplacesTheWholeSubtreeWhilePlainKeysKeepWhatTheyHold) {
-  root_.CreateKey(L"Parent\\Forced\\Old\\Deeper");
-  root_.SetValue(L"Parent\\Forced", L"Stale", L"old");
-  root_.SetValue(L"Parent\\Forced\\Old\\Deeper", L"Stale", L"old");
-  root_.CreateKey(L"Parent\\Plain\\Foreign");
-  root_.SetValue(L"Parent\\Plain", L"Foreign", L"kept");
-  root_.SetValue(L"Parent\\Plain", L"", L"overwritten");
+  m_root.CreateKey(L"Parent\\Forced\\Old\\Deeper");
+  m_root.SetValue(L"Parent\\Forced", L"Stale", L"old");
+  m_root.SetValue(L"Parent\\Forced\\Old\\Deeper", L"Stale", L"old");
+  m_root.CreateKey(L"Parent\\Plain\\Foreign");
+  m_root.SetValue(L"Parent\\Plain", L"Foreign", L"kept");
+  m_root.SetValue(L"Parent\\Plain", L"", L"overwritten");
 
   ASSERT_EQ(Register(kScript), S_OK);
   Lines expected = kRegistered;
@@ -106,7 +106,7 @@ TEST_F(Registrar, UnregisteringSkipsMissingKeysAndValuesAndCreatesNothing) {
   ASSERT_EQ(Unregister(kScript), S_OK);
   EXPECT_EQ(State(), Lines{});
 
-  root_.CreateKey(L"Parent\\Plain");
+  m_root.CreateKey(L"Parent\\Plain");
   ASSERT_EQ(Unregister(kScript), S_OK) << "Shared and Name are missing, Child and Forced as well";
   EXPECT_EQ(State(), Lines{L"Parent"});
 }
@@ -128,7 +128,7 @@ TEST_F(Registrar, ForeignSubkeyKeepsItsKeyUntilForceRemoveRegistersAfresh) {
   };
   ASSERT_EQ(Register(script), S_OK);
   ASSERT_EQ(State(), Sorted(registered));
-  root_.CreateKey(L"CLSID\\{X}\\Foreign");
+  m_root.CreateKey(L"CLSID\\{X}\\Foreign");
 
   ASSERT_EQ(Unregister(script), S_OK);
   EXPECT_EQ(State(), Sorted({LR"(CLSID)", LR"(CLSID\{X})", LR"(CLSID\{X}: @ = REG_SZ "Tessavel")",
@@ -141,7 +141,7 @@ TEST_F(Registrar, ForeignSubkeyKeepsItsKeyUntilForceRemoveRegistersAfresh) {
 TEST_F(Registrar, ForeignValueGoesWithAKeyThatHasNoSubkeys) {
   const std::wstring script = L"HKCR { NoRemove Handlers { ForceRemove Tessavel = s '{X}' } }";
   ASSERT_EQ(Register(script), S_OK);
-  root_.SetValue(L"Handlers\\Tessavel", L"Foreign", L"value");
+  m_root.SetValue(L"Handlers\\Tessavel", L"Foreign", L"value");
 
   ASSERT_EQ(Unregister(script), S_OK);
   EXPECT_EQ(State(), Lines{L"Handlers"});
@@ -164,8 +164,8 @@ void DenyWriting(HKEY root, const wchar_t* name) {
 }
 
 TEST_F(Registrar, RefusedWriteFailsWithItsCodeAndTakesBackOnlyTheFailingRootBlock) {
-  ASSERT_NO_FATAL_FAILURE(DenyWriting(root_.Get(), L"Locked"));
-  root_.CreateKey(L"Shared");
+  ASSERT_NO_FATAL_FAILURE(DenyWriting(m_root.Get(), L"Locked"));
+  m_root.CreateKey(L"Shared");
   const std::wstring script = LR"(
     HKCR { Kept = s 'first block' { Inner } }
     HKCR
@@ -184,7 +184,7 @@ TEST_F(Registrar, RefusedWriteFailsWithItsCodeAndTakesBackOnlyTheFailingRootBloc
 TEST_F(Registrar, RefusesABadScriptBeforeWritingAnything) {
   ScriptParseError error;
   EXPECT_EQ(RunRegistryScript(L"HKCR { First }\r\nHKCR { Second = d '1' }", {}, ScriptDirection::Register,
-                              root_.Get(), &error),
+                              m_root.Get(), &error),
             kScriptSyntaxError);
   EXPECT_EQ(error.line, 2u);
   EXPECT_EQ(Register(L"HKCR { '%Unknown%' }"), kScriptSyntaxError);

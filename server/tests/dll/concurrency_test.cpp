@@ -24,17 +24,17 @@ constexpr int kThreads = 16;
 class StartingGate {
  public:
   void Wait() {
-    waiting_.fetch_add(1);
-    while (!open_.load()) std::this_thread::yield();
+    m_waiting.fetch_add(1);
+    while (!m_open.load()) std::this_thread::yield();
   }
   void OpenWhenAllWait(int threads) {
-    while (waiting_.load() < threads) std::this_thread::yield();
-    open_.store(true);
+    while (m_waiting.load() < threads) std::this_thread::yield();
+    m_open.store(true);
   }
 
  private:
-  std::atomic<int> waiting_{0};
-  std::atomic<bool> open_{false};
+  std::atomic<int> m_waiting{0};
+  std::atomic<bool> m_open{false};
 };
 
 TEST(TessavelDllConcurrencyTest, FirstRequestsFromSixteenThreadsAtOnceCreateOneClassFactory) {

@@ -47,7 +47,7 @@ class TypeLibraryRegistration {
     UnRegisterTypeLib(LIBID_TessavelLib, 1, 0, 0, kSystemKind);
   }
   ~TypeLibraryRegistration() {
-    if (registered_) UnRegisterTypeLib(LIBID_TessavelLib, 1, 0, 0, kSystemKind);
+    if (m_registered) UnRegisterTypeLib(LIBID_TessavelLib, 1, 0, 0, kSystemKind);
   }
   TypeLibraryRegistration(const TypeLibraryRegistration&) = delete;
   TypeLibraryRegistration& operator=(const TypeLibraryRegistration&) = delete;
@@ -58,17 +58,17 @@ class TypeLibraryRegistration {
     HRESULT result = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);
     if (FAILED(result)) return result;
     result = RegisterTypeLib(library.Get(), path.data(), nullptr);
-    if (SUCCEEDED(result)) registered_ = true;
+    if (SUCCEEDED(result)) m_registered = true;
     return result;
   }
   HRESULT Unregister() {
     const HRESULT result = UnRegisterTypeLib(LIBID_TessavelLib, 1, 0, 0, kSystemKind);
-    if (SUCCEEDED(result)) registered_ = false;
+    if (SUCCEEDED(result)) m_registered = false;
     return result;
   }
 
  private:
-  bool registered_ = false;
+  bool m_registered = false;
 };
 
 struct DispatchCall {
@@ -79,14 +79,14 @@ struct DispatchCall {
 class TessavelDllDispatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SUCCEEDED(apartment_.result()));
-    ASSERT_TRUE(server_.loaded()) << "LoadLibraryW failed with " << server_.loadError();
+    ASSERT_TRUE(SUCCEEDED(m_apartment.result()));
+    ASSERT_TRUE(m_server.loaded()) << "LoadLibraryW failed with " << m_server.loadError();
     ASSERT_TRUE(FAILED(LoadRegisteredLibrary())) << "the type library is registered already";
   }
 
   ComPtr<IDispatch> NewObject() {
     ComPtr<IDispatch> dispatch;
-    auto factory = server_.Factory();
+    auto factory = m_server.Factory();
     EXPECT_TRUE(factory);
     if (factory) {
       EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, reinterpret_cast<void**>(dispatch.GetAddressOf())),
@@ -121,9 +121,9 @@ class TessavelDllDispatchTest : public ::testing::Test {
     return calls;
   }
 
-  testing::ComApartment apartment_;
-  LoadedServer server_{testing::BuiltServerPath()};
-  TypeLibraryRegistration registration_;
+  testing::ComApartment m_apartment;
+  LoadedServer m_server{testing::BuiltServerPath()};
+  TypeLibraryRegistration m_registration;
 };
 
 TEST_F(TessavelDllDispatchTest, WithoutRegistrationTheTypeInformationFailsAsItsLoadDoes) {
@@ -165,7 +165,7 @@ TEST_F(TessavelDllDispatchTest, OnceRegisteredTheNextCallsAnswerFromTheTypeInfor
   ASSERT_TRUE(FAILED(dispatch->GetTypeInfo(0, 0, &none)));
   EXPECT_EQ(none, nullptr);
 
-  ASSERT_EQ(registration_.Register(), S_OK);
+  ASSERT_EQ(m_registration.Register(), S_OK);
   ComPtr<ITypeInfo> info;
   ASSERT_EQ(dispatch->GetTypeInfo(0, 0, &info), S_OK);
   ASSERT_TRUE(info);
@@ -219,7 +219,7 @@ TEST_F(TessavelDllDispatchTest, OnceRegisteredTheNextCallsAnswerFromTheTypeInfor
   // Once loaded the information stays, registered or not.
   info.Reset();
   othersInfo.Reset();
-  ASSERT_EQ(registration_.Unregister(), S_OK);
+  ASSERT_EQ(m_registration.Unregister(), S_OK);
   for (const auto& call : CallTypeInformation(dispatch.Get())) {
     SCOPED_TRACE(call.name);
     EXPECT_NE(call.result, LoadRegisteredLibrary()) << "the loaded information was dropped";
@@ -230,7 +230,7 @@ TEST_F(TessavelDllDispatchTest, OnceRegisteredTheNextCallsAnswerFromTheTypeInfor
 
   dispatch.Reset();
   other.Reset();
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 }  // namespace

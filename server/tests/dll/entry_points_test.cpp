@@ -51,17 +51,17 @@ class RecordingOuter final : public IUnknown {
 class TessavelDllEntryPointsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server_.loaded()) << "LoadLibraryW failed with " << server_.loadError();
-    ASSERT_EQ(server_.DllCanUnloadNow(), S_OK) << "right after loading";
+    ASSERT_TRUE(m_server.loaded()) << "LoadLibraryW failed with " << m_server.loadError();
+    ASSERT_EQ(m_server.DllCanUnloadNow(), S_OK) << "right after loading";
   }
 
   ComPtr<IClassFactory> Factory() {
-    auto factory = server_.Factory();
+    auto factory = m_server.Factory();
     EXPECT_TRUE(factory);
     return factory;
   }
 
-  LoadedServer server_{testing::BuiltServerPath()};
+  LoadedServer m_server{testing::BuiltServerPath()};
 };
 
 TEST_F(TessavelDllEntryPointsTest, IUnknownAndIDispatchFromEveryInterfaceAreTheOneIDispatchPointer) {
@@ -112,11 +112,11 @@ TEST_F(TessavelDllEntryPointsTest, IUnknownAndIDispatchFromEveryInterfaceAreTheO
   // smart pointers left it.
   EXPECT_EQ(dispatch->AddRef(), 4u);
   EXPECT_EQ(dispatch->Release(), 3u);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE) << "an object is alive";
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE) << "an object is alive";
   contextMenu.Reset();
   dispatch.Reset();
   EXPECT_EQ(shellExtInit.Detach()->Release(), 0u);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 TEST_F(TessavelDllEntryPointsTest, TheObjectRefusesEveryInterfaceOutsideItsMapWithANullOutput) {
@@ -142,7 +142,7 @@ TEST_F(TessavelDllEntryPointsTest, TheObjectRefusesEveryInterfaceOutsideItsMapWi
   EXPECT_EQ(object->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
   EXPECT_EQ(object->QueryInterface(IID_ICreateHash, nullptr), E_POINTER);
   EXPECT_EQ(object.Detach()->Release(), 0u) << "a refusal must not keep a reference";
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 TEST_F(TessavelDllEntryPointsTest, CreateInstanceAnswersTheMapAndDestroysWhatItCouldNotHandOut) {
@@ -166,14 +166,14 @@ TEST_F(TessavelDllEntryPointsTest, CreateInstanceAnswersTheMapAndDestroysWhatItC
     ASSERT_EQ(Factory()->CreateInstance(nullptr, *row.iid, &answer), row.expected);
     if (FAILED(row.expected)) {
       EXPECT_EQ(answer, nullptr);
-      EXPECT_EQ(server_.DllCanUnloadNow(), S_OK) << "the object made for a refused request outlived it";
+      EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK) << "the object made for a refused request outlived it";
     } else {
       ASSERT_NE(answer, nullptr);
       ASSERT_NE(answer, kUnwritten);
-      EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE) << "a live object locks the module";
+      EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE) << "a live object locks the module";
       // The caller holds the only reference.
       EXPECT_EQ(static_cast<IUnknown*>(answer)->Release(), 0u);
-      EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+      EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
     }
   }
   auto factory = Factory();
@@ -188,9 +188,9 @@ TEST_F(TessavelDllEntryPointsTest, CreateInstanceAnswersTheMapAndDestroysWhatItC
   EXPECT_NE(first.Get(), second.Get());
   factory.Reset();
   first.Reset();
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE) << "one object is still alive";
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE) << "one object is still alive";
   second.Reset();
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 TEST_F(TessavelDllEntryPointsTest, AggregationIsRefusedForEveryIdentifierAndMakesNoObject) {
@@ -212,7 +212,7 @@ TEST_F(TessavelDllEntryPointsTest, AggregationIsRefusedForEveryIdentifierAndMake
   EXPECT_EQ(factory->CreateInstance(&outer, IID_IUnknown, nullptr), E_POINTER);
   EXPECT_EQ(outer.calls, 0) << "no object may have been made to talk to the outer unknown";
   factory.Reset();
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 TEST_F(TessavelDllEntryPointsTest, DllGetClassObjectAnswersOnlyTheClassFactoryOfCreateHash) {
@@ -240,36 +240,36 @@ TEST_F(TessavelDllEntryPointsTest, DllGetClassObjectAnswersOnlyTheClassFactoryOf
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     void* answer = kUnwritten;
-    ASSERT_EQ(server_.DllGetClassObject(*row.clsid, *row.iid, &answer), row.expected);
+    ASSERT_EQ(m_server.DllGetClassObject(*row.clsid, *row.iid, &answer), row.expected);
     if (FAILED(row.expected)) {
       EXPECT_EQ(answer, nullptr);
     } else {
       ASSERT_NE(answer, nullptr);
       ASSERT_NE(answer, kUnwritten);
-      EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE) << "a held class factory locks the module";
+      EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE) << "a held class factory locks the module";
       // The class table keeps its own reference.
       EXPECT_EQ(static_cast<IUnknown*>(answer)->Release(), 1u);
     }
-    EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+    EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
   }
   for (const CLSID* clsid : {&CLSID_CreateHash, &CLSID_ModuleScript, &kUnknownGuid}) {
-    EXPECT_EQ(server_.DllGetClassObject(*clsid, IID_IClassFactory, nullptr), E_POINTER);
+    EXPECT_EQ(m_server.DllGetClassObject(*clsid, IID_IClassFactory, nullptr), E_POINTER);
   }
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 TEST_F(TessavelDllEntryPointsTest, AFirstRequestForAnotherInterfaceStillLeavesOneFactoryInTheTable) {
   void* refused = kUnwritten;
-  ASSERT_EQ(server_.DllGetClassObject(CLSID_CreateHash, IID_IDispatch, &refused), E_NOINTERFACE);
+  ASSERT_EQ(m_server.DllGetClassObject(CLSID_CreateHash, IID_IDispatch, &refused), E_NOINTERFACE);
   EXPECT_EQ(refused, nullptr);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK) << "the refused request must not lock the module";
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK) << "the refused request must not lock the module";
 
   auto first = Factory();
   auto second = Factory();
   ASSERT_TRUE(first && second);
   EXPECT_EQ(first.Get(), second.Get()) << "two requests, two class factories";
   ComPtr<IUnknown> asUnknown;
-  ASSERT_EQ(server_.DllGetClassObject(CLSID_CreateHash, IID_IUnknown,
+  ASSERT_EQ(m_server.DllGetClassObject(CLSID_CreateHash, IID_IUnknown,
                                       reinterpret_cast<void**>(asUnknown.GetAddressOf())),
             S_OK);
   ComPtr<IUnknown> identity;
@@ -298,42 +298,42 @@ TEST_F(TessavelDllEntryPointsTest, TheClassFactoryAnswersIUnknownAndIClassFactor
   static_cast<IUnknown*>(answer)->Release();
   // Ours and the table's.
   EXPECT_EQ(factory.Detach()->Release(), 1u);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 TEST_F(TessavelDllEntryPointsTest, DllCanUnloadNowFollowsObjectsHeldFactoriesAndServerLocks) {
   // Held class factories: the module stays locked until the last caller lets go.
   {
     auto first = Factory();
-    EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE);
+    EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE);
     auto second = Factory();
     first.Reset();
-    EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE) << "one caller still holds the factory";
+    EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE) << "one caller still holds the factory";
   }
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK) << "the class table's own reference locks nothing";
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK) << "the class table's own reference locks nothing";
 
   // A live object, the factory long given back.
   ComPtr<IUnknown> object;
   ASSERT_EQ(Factory()->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(object.GetAddressOf())), S_OK);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE);
   object.Reset();
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 
   // LockServer, counted, outliving the factory pointer it was called on.
   EXPECT_EQ(Factory()->LockServer(TRUE), S_OK);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE);
   EXPECT_EQ(Factory()->LockServer(TRUE), S_OK);
   EXPECT_EQ(Factory()->LockServer(FALSE), S_OK);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_FALSE) << "one lock is still outstanding";
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_FALSE) << "one lock is still outstanding";
   EXPECT_EQ(Factory()->LockServer(FALSE), S_OK);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 
   // The factory's count: the table's reference, then each caller's.
   auto factory = Factory();
   EXPECT_EQ(factory->AddRef(), 3u);
   EXPECT_EQ(factory->Release(), 2u);
   EXPECT_EQ(factory.Detach()->Release(), 1u);
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 TEST_F(TessavelDllEntryPointsTest, TypeInformationCountAndIndexAreCheckedBeforeAnythingIsLoaded) {
@@ -353,7 +353,7 @@ TEST_F(TessavelDllEntryPointsTest, TypeInformationCountAndIndexAreCheckedBeforeA
   }
   EXPECT_EQ(dispatch->GetTypeInfo(0, 0, nullptr), E_POINTER);
   dispatch.Reset();
-  EXPECT_EQ(server_.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(m_server.DllCanUnloadNow(), S_OK);
 }
 
 }  // namespace

@@ -38,32 +38,32 @@ std::vector<unsigned char> ReadBuildFile(const char* path) {
 // The DLL opened as a data file, as the registrar opens it for its scripts.
 class DllAsDataFile {
  public:
-  DllAsDataFile() : module_(LoadLibraryExW(testing::BuiltServerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+  DllAsDataFile() : m_module(LoadLibraryExW(testing::BuiltServerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
   ~DllAsDataFile() {
-    if (module_) FreeLibrary(module_);
+    if (m_module) FreeLibrary(m_module);
   }
   DllAsDataFile(const DllAsDataFile&) = delete;
   DllAsDataFile& operator=(const DllAsDataFile&) = delete;
-  HMODULE get() const { return module_; }
+  HMODULE get() const { return m_module; }
 
   // The bytes of a resource in US English; empty when there is none.
   std::vector<unsigned char> Resource(const wchar_t* type, WORD id) const {
-    HRSRC found = FindResourceExW(module_, type, MAKEINTRESOURCEW(id), kEnglishUnitedStates);
+    HRSRC found = FindResourceExW(m_module, type, MAKEINTRESOURCEW(id), kEnglishUnitedStates);
     if (!found) return {};
-    HGLOBAL loaded = LoadResource(module_, found);
+    HGLOBAL loaded = LoadResource(m_module, found);
     const auto* bytes = static_cast<const unsigned char*>(LockResource(loaded));
     if (!bytes) return {};
-    return std::vector<unsigned char>(bytes, bytes + SizeofResource(module_, found));
+    return std::vector<unsigned char>(bytes, bytes + SizeofResource(m_module, found));
   }
 
  private:
-  HMODULE module_;
+  HMODULE m_module;
 };
 
 class TessavelDllResourcesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_NE(dll_.get(), nullptr) << "LoadLibraryExW failed with " << GetLastError(); }
-  DllAsDataFile dll_;
+  void SetUp() override { ASSERT_NE(m_dll.get(), nullptr) << "LoadLibraryExW failed with " << GetLastError(); }
+  DllAsDataFile m_dll;
 };
 
 TEST_F(TessavelDllResourcesTest, ScriptsAndTypeLibraryAreTheGeneratedFilesByteForByte) {
@@ -82,12 +82,12 @@ TEST_F(TessavelDllResourcesTest, ScriptsAndTypeLibraryAreTheGeneratedFilesByteFo
     SCOPED_TRACE(row.name);
     const auto expected = ReadBuildFile(row.generated);
     ASSERT_FALSE(expected.empty()) << "cannot read " << row.generated;
-    EXPECT_EQ(dll_.Resource(row.type, row.id), expected);
+    EXPECT_EQ(m_dll.Resource(row.type, row.id), expected);
   }
   // The scripts are 8-bit text with CR LF line ends and nothing else.
   for (WORD id : {WORD(101), WORD(102)}) {
     SCOPED_TRACE("REGISTRY " + std::to_string(id));
-    const auto script = dll_.Resource(L"REGISTRY", id);
+    const auto script = m_dll.Resource(L"REGISTRY", id);
     ASSERT_FALSE(script.empty());
     for (std::size_t i = 0; i < script.size(); ++i) {
       ASSERT_NE(script[i], 0) << "a zero byte at " << i;
@@ -104,10 +104,10 @@ TEST_F(TessavelDllResourcesTest, ScriptsAndTypeLibraryAreTheGeneratedFilesByteFo
 
 TEST_F(TessavelDllResourcesTest, TheStringAndVersionResourcesNameTheProjectAndItsVersion) {
   wchar_t name[32] = {};
-  EXPECT_EQ(LoadStringW(dll_.get(), 100, name, 32), 8);
+  EXPECT_EQ(LoadStringW(m_dll.get(), 100, name, 32), 8);
   EXPECT_STREQ(name, L"Tessavel");
 
-  const auto version = dll_.Resource(MAKEINTRESOURCEW(16) /* RT_VERSION */, 1);
+  const auto version = m_dll.Resource(MAKEINTRESOURCEW(16) /* RT_VERSION */, 1);
   ASSERT_FALSE(version.empty()) << "no version resource 1 in US English";
   std::vector<unsigned char> block = version;  // VerQueryValueW wants a writable copy
   VS_FIXEDFILEINFO* fixed = nullptr;
@@ -182,14 +182,14 @@ class TessavelDllTypeLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // REGKIND_NONE: reading the library must not register it.
-    ASSERT_EQ(LoadTypeLibEx(testing::BuiltServerPath().c_str(), REGKIND_NONE, &library_), S_OK);
+    ASSERT_EQ(LoadTypeLibEx(testing::BuiltServerPath().c_str(), REGKIND_NONE, &m_library), S_OK);
   }
-  ComPtr<ITypeLib> library_;
+  ComPtr<ITypeLib> m_library;
 };
 
 TEST_F(TessavelDllTypeLibraryTest, TheLibraryIsTessavelLibVersionOneForThisSystem) {
   TLIBATTR* attributes = nullptr;
-  ASSERT_EQ(library_->GetLibAttr(&attributes), S_OK);
+  ASSERT_EQ(m_library->GetLibAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, LIBID_TessavelLib));
   EXPECT_EQ(attributes->lcid, 0u);
   EXPECT_EQ(attributes->syskind, kSystemKind);
@@ -198,19 +198,19 @@ TEST_F(TessavelDllTypeLibraryTest, TheLibraryIsTessavelLibVersionOneForThisSyste
   // The loader marks every library read from a file as having a disk
   // image; no other flag may be set.
   EXPECT_EQ(attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0) << std::hex << attributes->wLibFlags;
-  library_->ReleaseTLibAttr(attributes);
+  m_library->ReleaseTLibAttr(attributes);
 
-  const auto documentation = DocumentationOf(library_.Get(), -1);
+  const auto documentation = DocumentationOf(m_library.Get(), -1);
   EXPECT_EQ(documentation.name, L"TessavelLib");
   EXPECT_EQ(documentation.helpString, L"Tessavel 1.0 Type Library");
   EXPECT_FALSE(documentation.hasHelpFile);
   EXPECT_EQ(documentation.helpContext, 0u);
 
-  ASSERT_EQ(library_->GetTypeInfoCount(), 2u) << "ICreateHash and CreateHash, nothing else";
+  ASSERT_EQ(m_library->GetTypeInfoCount(), 2u) << "ICreateHash and CreateHash, nothing else";
   std::vector<GUID> described;
   for (UINT index = 0; index < 2; ++index) {
     ComPtr<ITypeInfo> info;
-    ASSERT_EQ(library_->GetTypeInfo(index, &info), S_OK);
+    ASSERT_EQ(m_library->GetTypeInfo(index, &info), S_OK);
     described.push_back(AttributesOf(info.Get()).guid);
   }
   EXPECT_TRUE((described[0] == IID_ICreateHash && described[1] == CLSID_CreateHash) ||
@@ -219,7 +219,7 @@ TEST_F(TessavelDllTypeLibraryTest, TheLibraryIsTessavelLibVersionOneForThisSyste
 
 TEST_F(TessavelDllTypeLibraryTest, ICreateHashIsADualAutomationInterfaceOverIDispatchWithNoMembers) {
   ComPtr<ITypeInfo> dispatchView;
-  ASSERT_EQ(library_->GetTypeInfoOfGuid(IID_ICreateHash, &dispatchView), S_OK);
+  ASSERT_EQ(m_library->GetTypeInfoOfGuid(IID_ICreateHash, &dispatchView), S_OK);
   const TYPEATTR dispatchAttributes = AttributesOf(dispatchView.Get());
   EXPECT_EQ(dispatchAttributes.typekind, TKIND_DISPATCH);
   // The dispatch side of a dual interface carries no automation flag of its
@@ -265,7 +265,7 @@ TEST_F(TessavelDllTypeLibraryTest, ICreateHashIsADualAutomationInterfaceOverIDis
 
 TEST_F(TessavelDllTypeLibraryTest, CreateHashIsACreatableCoclassWithICreateHashAsItsOnlyDefault) {
   ComPtr<ITypeInfo> coclass;
-  ASSERT_EQ(library_->GetTypeInfoOfGuid(CLSID_CreateHash, &coclass), S_OK);
+  ASSERT_EQ(m_library->GetTypeInfoOfGuid(CLSID_CreateHash, &coclass), S_OK);
   const TYPEATTR attributes = AttributesOf(coclass.Get());
   EXPECT_EQ(attributes.typekind, TKIND_COCLASS);
   EXPECT_EQ(attributes.guid, CLSID_CreateHash);

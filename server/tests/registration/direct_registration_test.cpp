@@ -109,11 +109,11 @@ class DirectRegistration : public ServerCopyTest {
 };
 
 TEST_F(DirectRegistration, BothCallsSucceedAndGiveTheThreadItsLocaleBack) {
-  LoadedServer server(dll_);
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
   EXPECT_EQ(server.DllRegisterServer(), S_OK);
   EXPECT_EQ(GetThreadLocale(), kGerman);
-  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
+  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(m_dll));
 
   EXPECT_EQ(server.DllUnregisterServer(), S_OK);
   EXPECT_EQ(GetThreadLocale(), kGerman);
@@ -122,7 +122,7 @@ TEST_F(DirectRegistration, BothCallsSucceedAndGiveTheThreadItsLocaleBack) {
 }
 
 TEST_F(DirectRegistration, UnregisteringTwiceGivesTheTypeLibraryFailureAndSkipsTheModuleScript) {
-  LoadedServer server(dll_);
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
   ASSERT_EQ(server.DllRegisterServer(), S_OK);
   ASSERT_EQ(server.DllUnregisterServer(), S_OK);
@@ -142,7 +142,7 @@ TEST_F(DirectRegistration, UnregisteringTwiceGivesTheTypeLibraryFailureAndSkipsT
 TEST_F(DirectRegistration, AWriteRefusedInTheModuleScriptTakesItsBlockBackAndStops) {
   // Everyone may read and delete the key, nobody may write into it.
   ASSERT_NO_FATAL_FAILURE(CreateClassesKey(kAppIdKey, kReadAndDeleteOnly));
-  LoadedServer server(dll_);
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
 
   EXPECT_EQ(server.DllRegisterServer(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
@@ -157,7 +157,7 @@ TEST_F(DirectRegistration, ARefusedDeleteInTheClassScriptKeepsWhatTheModuleScrip
   // Something else's subkey that nobody may open: ForceRemove cannot clear
   // the class key.
   ASSERT_NO_FATAL_FAILURE(CreateClassesKey(kCreateHashKey + L"\\Locked", kUnreadable));
-  LoadedServer server(dll_);
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
 
   EXPECT_EQ(server.DllRegisterServer(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
@@ -165,14 +165,14 @@ TEST_F(DirectRegistration, ARefusedDeleteInTheClassScriptKeepsWhatTheModuleScrip
   // The class script's AppID block stands; its failing block is taken back,
   // the handler key with it, although the module script wrote it; the class
   // key stays while the subkey holds it.
-  const Lines registered = RegisteredScriptEntries(dll_);
+  const Lines registered = RegisteredScriptEntries(m_dll);
   EXPECT_EQ(ScriptEntries(), Joined(EntriesOf(registered, {kAppIdKey, L"AppID\\Tessavel.DLL", kModuleScriptKey}),
                                     {kCreateHashKey, kCreateHashKey + L"\\Locked", kCreateHashKey + L"\\Locked: unreadable"}));
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
 }
 
 TEST_F(DirectRegistration, ARegistryFailureAtUnregistrationStopsTheCallBeforeTheTypeLibrary) {
-  LoadedServer server(dll_);
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
   ASSERT_EQ(server.DllRegisterServer(), S_OK);
   const Lines typeLibrary = TypeLibraryEntries();
@@ -181,53 +181,53 @@ TEST_F(DirectRegistration, ARegistryFailureAtUnregistrationStopsTheCallBeforeThe
 
   EXPECT_EQ(server.DllUnregisterServer(), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
   EXPECT_EQ(GetThreadLocale(), kGerman);
-  Lines expected = EntriesOf(RegisteredScriptEntries(dll_), {L"AppID\\Tessavel.DLL", kCreateHashKey,
+  Lines expected = EntriesOf(RegisteredScriptEntries(m_dll), {L"AppID\\Tessavel.DLL", kCreateHashKey,
                                                               kModuleScriptKey, kHandlerKey});
   EXPECT_EQ(ScriptEntries(), Joined(expected, {kAppIdKey + L": unreadable"}));
   EXPECT_EQ(TypeLibraryEntries(), typeLibrary);
 }
 
 TEST_F(DirectRegistration, AMissingClassScriptFailsAfterTheModuleScript) {
-  ASSERT_NO_FATAL_FAILURE(RemoveResource(dll_, L"REGISTRY", 102));
-  LoadedServer server(dll_);
+  ASSERT_NO_FATAL_FAILURE(RemoveResource(m_dll, L"REGISTRY", 102));
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
 
   const HRESULT hr = server.DllRegisterServer();
   EXPECT_TRUE(FAILED(hr));
   EXPECT_EQ(HRESULT_FACILITY(hr), FACILITY_WIN32) << std::hex << hr;
   EXPECT_EQ(GetThreadLocale(), kGerman);
-  const Lines registered = RegisteredScriptEntries(dll_);
+  const Lines registered = RegisteredScriptEntries(m_dll);
   EXPECT_EQ(ScriptEntries(), Joined(EntriesOf(registered, {kAppIdKey, L"AppID\\Tessavel.DLL", kModuleScriptKey}),
                                     ModuleScriptHandlerKey()));
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
 }
 
 TEST_F(DirectRegistration, AMissingTypeLibraryFailsAfterBothScriptsOrIsFoundBesideTheDll) {
-  ASSERT_NO_FATAL_FAILURE(RemoveResource(dll_, L"TYPELIB", 1));
-  const std::wstring besideTheDll = scratch_.PathOf(L"O'Brien\\Tessavel.tlb");
+  ASSERT_NO_FATAL_FAILURE(RemoveResource(m_dll, L"TYPELIB", 1));
+  const std::wstring besideTheDll = m_scratch.PathOf(L"O'Brien\\Tessavel.tlb");
   ITypeLib* none = nullptr;
   const HRESULT notFound = LoadTypeLib(besideTheDll.c_str(), &none);
   ASSERT_TRUE(FAILED(notFound));
-  LoadedServer server(dll_);
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
 
   EXPECT_EQ(server.DllRegisterServer(), notFound);
   EXPECT_EQ(GetThreadLocale(), kGerman);
-  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
+  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(m_dll));
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
 
   // The class script has run, the module script has not.
   EXPECT_EQ(server.DllUnregisterServer(), notFound);
   EXPECT_EQ(GetThreadLocale(), kGerman);
-  EXPECT_EQ(ScriptEntries(), EntriesOf(RegisteredScriptEntries(dll_), {kModuleScriptKey}));
+  EXPECT_EQ(ScriptEntries(), EntriesOf(RegisteredScriptEntries(m_dll), {kModuleScriptKey}));
 
   // With the library in a file of the DLL's name beside it, registration
   // finds it there and registers that file: clients and UnRegisterTypeLib
   // load the library from the registered file.
-  const std::wstring tlb = scratch_.CopyInto(BuiltTypeLibraryPath(), L"O'Brien\\Tessavel.tlb");
+  const std::wstring tlb = m_scratch.CopyInto(BuiltTypeLibraryPath(), L"O'Brien\\Tessavel.tlb");
   ASSERT_FALSE(tlb.empty()) << "cannot copy the type library to the scratch folder";
   EXPECT_EQ(server.DllRegisterServer(), S_OK);
-  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
+  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(m_dll));
   EXPECT_THAT(TypeLibraryEntries(),
               IsSupersetOf(Lines{std::wstring(L"TypeLib\\") + kLibIdTessavelLib + L"\\1.0\\0\\" +
                                  TypeLibrarySystemKey() + L": @ = REG_SZ \"" + tlb + L"\""}));
@@ -258,9 +258,9 @@ class DirectRegistrationByPathLength : public DirectRegistration,
 
 TEST_P(DirectRegistrationByPathLength, APathIsUsedOnlyWhenItLeavesRoomInTheBuffer) {
   const std::wstring name = L"\\Tessavel.dll";
-  const std::size_t folderLength = GetParam().length - scratch_.path().size() - 1 - name.size();
+  const std::size_t folderLength = GetParam().length - m_scratch.path().size() - 1 - name.size();
   ASSERT_LT(folderLength, 250u);
-  const std::wstring folder = scratch_.AddFolder(std::wstring(folderLength, L'L'));
+  const std::wstring folder = m_scratch.AddFolder(std::wstring(folderLength, L'L'));
   ASSERT_FALSE(folder.empty()) << "cannot create a folder in the scratch folder";
   const std::wstring dll = folder + name;
   ASSERT_EQ(dll.size(), GetParam().length);

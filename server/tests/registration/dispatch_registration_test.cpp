@@ -19,12 +19,12 @@ class DispatchRegistration : public ServerCopyTest {
  protected:
   // Declared after the scratch folder: COM lets the DLL go before the folder
   // holding it is removed.
-  ComApartment apartment_;
+  ComApartment m_apartment;
 };
 
 TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrary) {
-  ASSERT_TRUE(SUCCEEDED(apartment_.result()));
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_TRUE(SUCCEEDED(m_apartment.result()));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
 
   ComPtr<IDispatch> dispatch;
   ASSERT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &dispatch), S_OK);
@@ -47,16 +47,16 @@ TEST_F(DispatchRegistration, TheRegisteredClassAnswersIDispatchFromTheTypeLibrar
 }
 
 TEST_F(DispatchRegistration, AfterUnregistrationOnlyTheShellInterfacesWork) {
-  ASSERT_TRUE(SUCCEEDED(apartment_.result()));
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
+  ASSERT_TRUE(SUCCEEDED(m_apartment.result()));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_NO_FATAL_FAILURE(Unregister(m_dll));
 
   ComPtr<IUnknown> viaCom;
   EXPECT_EQ(CoCreateInstance(CLSID_CreateHash, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &viaCom),
             REGDB_E_CLASSNOTREG);
 
   // Loaded directly, as the shell would once it has the path.
-  LoadedServer server(dll_);
+  LoadedServer server(m_dll);
   ASSERT_TRUE(server.loaded());
   ComPtr<IClassFactory> factory;
   ASSERT_EQ(server.DllGetClassObject(CLSID_CreateHash, IID_IClassFactory, &factory), S_OK);

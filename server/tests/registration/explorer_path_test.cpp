@@ -120,12 +120,12 @@ class ExplorerPath : public ServerCopyTest {
     for (const auto& file : files) {
       const std::size_t separator = file.relativePath.find_last_of(L'\\');
       if (separator != std::wstring::npos) {
-        EXPECT_FALSE(scratch_.AddFolder(file.relativePath.substr(0, separator)).empty()) << "cannot create a folder";
+        EXPECT_FALSE(m_scratch.AddFolder(file.relativePath.substr(0, separator)).empty()) << "cannot create a folder";
       }
-      EXPECT_FALSE(scratch_.AddFile(file.relativePath, file.content).empty()) << "cannot write a sample file";
+      EXPECT_FALSE(m_scratch.AddFile(file.relativePath, file.content).empty()) << "cannot write a sample file";
     }
     std::vector<std::wstring> arguments;
-    for (const auto& item : selection) arguments.push_back(scratch_.PathOf(item));
+    for (const auto& item : selection) arguments.push_back(m_scratch.PathOf(item));
     const ProgramRun run = RunProgram(ShellHostPath(), arguments, 90000);
     EXPECT_TRUE(run.finished) << "shellhost did not finish:\n" << ::testing::PrintToString(run.output);
     return ShellHostOutput(run.output);
@@ -146,15 +146,15 @@ class ExplorerPath : public ServerCopyTest {
 };
 
 TEST_F(ExplorerPath, OneFile) {
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
   const std::vector<SampleFile> files = {{L"files\\abc.txt", "abc"}};
   const ShellHostOutput output = RightClick(files, {L"files\\abc.txt"});
   ExpectCommandRan(output, L"Create Checksum", files);
 }
 
 TEST_F(ExplorerPath, ThreeFilesInTwoFoldersAndAFolderInCodeUnitOrder) {
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  ASSERT_FALSE(scratch_.AddFolder(L"one\\sub").empty()) << "cannot create a folder";
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_FALSE(m_scratch.AddFolder(L"one\\sub").empty()) << "cannot create a folder";
   // 'Z' (0x5A) comes before 'a' (0x61) by code unit, though not by any
   // locale's collation.
   const SampleFile zeta{L"one\\Zeta.txt", "abc"};
@@ -167,14 +167,14 @@ TEST_F(ExplorerPath, ThreeFilesInTwoFoldersAndAFolderInCodeUnitOrder) {
 }
 
 TEST_F(ExplorerPath, AFileWithAChineseName) {
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
   const SampleFile file{L"files\\\u6821\u9A8C\u548C.txt", "abc"};
   const ShellHostOutput output = RightClick({file}, {file.relativePath});
   ExpectCommandRan(output, L"Create Checksum", {file});
 }
 
 TEST_F(ExplorerPath, TwoFilesOfOneFolder) {
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
   const SampleFile empty{L"files\\empty.txt", ""};
   const SampleFile abc{L"files\\abc.txt", "abc"};
   const ShellHostOutput output = RightClick({empty, abc}, {L"files\\empty.txt", L"files\\abc.txt"});
@@ -182,8 +182,8 @@ TEST_F(ExplorerPath, TwoFilesOfOneFolder) {
 }
 
 TEST_F(ExplorerPath, AfterUnregistrationTheShellFindsNoHandlerOfOurs) {
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_NO_FATAL_FAILURE(Unregister(m_dll));
   const ShellHostOutput output = RightClick({{L"files\\abc.txt", "abc"}}, {L"files\\abc.txt"});
   EXPECT_FALSE(output.Contains(L"Menu item: Create Checksum")) << ::testing::PrintToString(output.Text());
   EXPECT_FALSE(output.Contains(L"Handler Tessavel"));

@@ -31,22 +31,22 @@ TEST_F(Regsvr32Registration, WritesExactlyTheScriptEntriesAndTheTypeLibraryTwice
   RegDeleteKeyW(HKEY_CLASSES_ROOT, kHandlers.c_str());
   RegDeleteKeyW(HKEY_CLASSES_ROOT, L"*\\ShellEx");
 
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(m_dll));
   const Lines typeLibrary = TypeLibraryEntries();
-  EXPECT_THAT(typeLibrary, IsSupersetOf(TypeLibraryEssentials(dll_)));
+  EXPECT_THAT(typeLibrary, IsSupersetOf(TypeLibraryEssentials(m_dll)));
 
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(m_dll));
   EXPECT_EQ(TypeLibraryEntries(), typeLibrary);
 }
 
 TEST_F(Regsvr32Registration, UnregistrationRemovesAllOfItAndKeepsTheSharedKeys) {
   RegDeleteKeyW(HKEY_CLASSES_ROOT, kHandlers.c_str());
   RegDeleteKeyW(HKEY_CLASSES_ROOT, L"*\\ShellEx");
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
 
-  ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
+  ASSERT_NO_FATAL_FAILURE(Unregister(m_dll));
   EXPECT_EQ(ScriptEntries(), Lines{});
   EXPECT_EQ(TypeLibraryEntries(), Lines{});
   for (const wchar_t* shared : {L"AppID", L"CLSID", L"*", L"*\\ShellEx", L"*\\ShellEx\\ContextMenuHandlers"}) {
@@ -55,21 +55,21 @@ TEST_F(Regsvr32Registration, UnregistrationRemovesAllOfItAndKeepsTheSharedKeys) 
 }
 
 TEST_F(Regsvr32Registration, WhatOthersAddKeepsTheClassKeyUntilTheNextRegistrationAndGoesWithTheHandlerKey) {
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
   const std::wstring classKey = std::wstring(L"CLSID\\") + kClsidCreateHash;
   ASSERT_NO_FATAL_FAILURE(CreateClassesKey(classKey + L"\\Foreign"));
   ASSERT_NO_FATAL_FAILURE(SetClassesValue(kHandlers + L"\\Tessavel", L"Foreign", L"value"));
 
-  ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
+  ASSERT_NO_FATAL_FAILURE(Unregister(m_dll));
   // The class key keeps the values it holds while a subkey holds it in place.
   EXPECT_EQ(ScriptEntries(), (Lines{classKey, classKey + L": @ = REG_SZ \"Tessavel\"", classKey + L"\\Foreign"}));
 
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(dll_));
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(m_dll));
 }
 
 TEST_F(Regsvr32Registration, ARenamedDllKeepsItsAppIdKeyNameAndRegistersItsNewPath) {
-  const std::wstring renamed = scratch_.CopyInto(BuiltServerPath(), L"O'Brien\\Renamed.dll");
+  const std::wstring renamed = m_scratch.CopyInto(BuiltServerPath(), L"O'Brien\\Renamed.dll");
   ASSERT_FALSE(renamed.empty()) << "cannot copy the server to the scratch folder";
   ASSERT_NO_FATAL_FAILURE(Register(renamed));
   EXPECT_EQ(ScriptEntries(), RegisteredScriptEntries(renamed));
@@ -81,9 +81,9 @@ TEST_F(Regsvr32Registration, ARenamedDllKeepsItsAppIdKeyNameAndRegistersItsNewPa
 }
 
 TEST_F(Regsvr32Registration, UnregisteringWhatIsNotRegisteredFails) {
-  ASSERT_NO_FATAL_FAILURE(Register(dll_));
-  ASSERT_NO_FATAL_FAILURE(Unregister(dll_));
-  const Regsvr32Result again = RunRegsvr32(dll_, true);
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  ASSERT_NO_FATAL_FAILURE(Unregister(m_dll));
+  const Regsvr32Result again = RunRegsvr32(m_dll, true);
   ASSERT_TRUE(again.finished);
   EXPECT_NE(again.exitCode, 0u) << "the type library was not registered any more";
 }

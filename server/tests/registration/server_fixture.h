@@ -20,8 +20,8 @@ class ServerCopyTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(RemoveServerRegistration()) << "an earlier registration could not be removed";
     // A single quote in the folder: the scripts must write the path unchanged.
-    dll_ = scratch_.CopyInto(BuiltServerPath(), L"O'Brien\\Tessavel.dll");
-    ASSERT_FALSE(dll_.empty()) << "cannot copy the server to the scratch folder";
+    m_dll = m_scratch.CopyInto(BuiltServerPath(), L"O'Brien\\Tessavel.dll");
+    ASSERT_FALSE(m_dll.empty()) << "cannot copy the server to the scratch folder";
   }
   void TearDown() override { EXPECT_TRUE(RemoveServerRegistration()) << "the registration could not be removed"; }
 
@@ -37,8 +37,8 @@ class ServerCopyTest : public ::testing::Test {
     ASSERT_EQ(result.exitCode, 0u) << "regsvr32 /u failed";
   }
 
-  TempFolder scratch_{L"registration"};
-  std::wstring dll_;
+  TempFolder m_scratch{L"registration"};
+  std::wstring m_dll;
 };
 
 }  // namespace tessavel::testing

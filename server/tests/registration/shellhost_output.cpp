@@ -13,27 +13,27 @@ const std::wstring kEnd = L"-----END-----\n";
 // LF of their own, which then arrive as CR CR LF. Undoing the runtime's
 // translation gives back both exactly.
 ShellHostOutput::ShellHostOutput(std::wstring printed) {
-  text_.reserve(printed.size());
+  m_text.reserve(printed.size());
   for (std::size_t i = 0; i < printed.size(); ++i) {
     if (printed[i] == L'\r' && i + 1 < printed.size() && printed[i + 1] == L'\n') continue;
-    text_ += printed[i];
+    m_text += printed[i];
   }
 }
 
 bool ShellHostOutput::HasLine(const std::wstring& line) const {
   const std::wstring framed = L"\n" + line + L"\n";
-  return (L"\n" + text_).find(framed) != std::wstring::npos;
+  return (L"\n" + m_text).find(framed) != std::wstring::npos;
 }
 
 std::optional<std::wstring> ShellHostOutput::Block(const std::wstring& title) const {
   const std::wstring head = title + L"\n" + kBegin;
-  const std::size_t start = (L"\n" + text_).find(L"\n" + head);
+  const std::size_t start = (L"\n" + m_text).find(L"\n" + head);
   if (start == std::wstring::npos) return std::nullopt;
   const std::size_t body = start + head.size();
   // The block's text ends with its own line end; the end marker follows it.
-  const std::size_t end = text_.find(L"\n" + kEnd, body);
+  const std::size_t end = m_text.find(L"\n" + kEnd, body);
   if (end == std::wstring::npos) return std::nullopt;
-  return text_.substr(body, end + 1 - body);
+  return m_text.substr(body, end + 1 - body);
 }
 
 }  // namespace tessavel::testing

@@ -11,16 +11,16 @@ struct ShellHostOutput {
   explicit ShellHostOutput(std::wstring printed);
 
   bool HasLine(const std::wstring& line) const;
-  bool Contains(const std::wstring& text) const { return text_.find(text) != std::wstring::npos; }
+  bool Contains(const std::wstring& text) const { return m_text.find(text) != std::wstring::npos; }
 
   // The text between "-----BEGIN-----" and "-----END-----" after the line
   // `title`; nothing when there is no such block.
   std::optional<std::wstring> Block(const std::wstring& title) const;
 
-  const std::wstring& Text() const { return text_; }
+  const std::wstring& Text() const { return m_text; }
 
  private:
-  std::wstring text_;  // shellhost's own line ends as LF
+  std::wstring m_text;  // shellhost's own line ends as LF
 };
 
 }  // namespace tessavel::testing
