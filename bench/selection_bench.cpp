@@ -20,27 +20,24 @@
 #include <string>
 #include <vector>
 
-#include <cryptopp/ripemd.h>
-#include <cryptopp/sha.h>
-#include <cryptopp/whrlpool.h>
-#define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
-#include <cryptopp/md5.h>
+#include <cryptopp/cryptlib.h>
 
 #include "bench/bench_files.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "report/checksum_report.h"
 #include "shellext/drop_list_block.h"
+#include "testing/algorithm_table.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <wrl/client.h>
 
 #include "bench/prebuilt_drop_list.h"
 #include "shellext/drop_list_reader.h"
 #include "tessavel_h.h"
+#include "win32/com_ptr.h"
 #endif
 
 namespace tessavel::bench {
@@ -134,26 +131,6 @@ std::size_t ReadAllPaths(const std::vector<unsigned char>& block) {
 #endif
 }
 
-// The eleven hash objects of the digest table.
-struct TableHashes {
-  CryptoPP::Weak1::MD5 md5;
-  CryptoPP::RIPEMD128 ripemd128;
-  CryptoPP::RIPEMD160 ripemd160;
-  CryptoPP::RIPEMD256 ripemd256;
-  CryptoPP::RIPEMD320 ripemd320;
-  CryptoPP::SHA1 sha1;
-  CryptoPP::SHA224 sha224;
-  CryptoPP::SHA256 sha256;
-  CryptoPP::SHA384 sha384;
-  CryptoPP::SHA512 sha512;
-  CryptoPP::Whirlpool whirlpool;
-
-  std::vector<CryptoPP::HashTransformation*> All() {
-    return {&md5, &ripemd128, &ripemd160, &ripemd256, &ripemd320, &sha1,
-            &sha224, &sha256, &sha384, &sha512, &whirlpool};
-  }
-};
-
 // Open, read to the end and close, as the engine opens a file, and nothing else.
 std::size_t ReadWholeFile(const std::wstring& path, std::vector<char>& buffer) {
   std::ifstream file;
@@ -192,14 +169,13 @@ void PrintSmallFiles(Table& table, int rounds) {
       }) * perFile;
   if (bytes != kSmallFileCount * kSmallFileSize) throw std::runtime_error("short read of the small files");
 
-  TableHashes hashes;
-  const std::vector<CryptoPP::HashTransformation*> all = hashes.All();
+  const auto hashes = testing::TableHashes();
   const std::vector<CryptoPP::byte> kibibyte(kSmallFileSize, 'x');
   CryptoPP::byte digest[64];
   const double hashing =
       FastestOf(rounds, [] {}, [&] {
         for (std::size_t i = 0; i < kSmallFileCount; ++i) {
-          for (CryptoPP::HashTransformation* hash : all) {
+          for (const auto& hash : hashes) {
             hash->Update(kibibyte.data(), kibibyte.size());
             hash->Final(digest);
           }
@@ -258,8 +234,8 @@ class LoadedDll {
   LoadedDll(const LoadedDll&) = delete;
   LoadedDll& operator=(const LoadedDll&) = delete;
 
-  Microsoft::WRL::ComPtr<IShellExtInit> NewHandler() const {
-    Microsoft::WRL::ComPtr<IShellExtInit> handler;
+  ComPtr<IShellExtInit> NewHandler() const {
+    ComPtr<IShellExtInit> handler;
     if (FAILED(m_factory->CreateInstance(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(handler.GetAddressOf())))) {
       throw std::runtime_error("could not create a CCreateHash");
     }
@@ -268,7 +244,7 @@ class LoadedDll {
 
  private:
   HMODULE m_module;
-  Microsoft::WRL::ComPtr<IClassFactory> m_factory;
+  ComPtr<IClassFactory> m_factory;
 };
 
 struct BlockOwner {
@@ -287,7 +263,7 @@ void PrintRightClick(Table& table, int rounds) {
       if (!owner.block) throw std::runtime_error("no memory for the drop list");
       PrebuiltDropList dataObject(owner.block);
 
-      Microsoft::WRL::ComPtr<IShellExtInit> handler;
+      ComPtr<IShellExtInit> handler;
       HRESULT result = E_FAIL;
       // Twice the rounds: a right-click is short, and the ratio between two
       // of them is only as steady as the slower of its two figures.
@@ -295,7 +271,7 @@ void PrintRightClick(Table& table, int rounds) {
                                      [&] { result = handler->Initialize(nullptr, &dataObject, nullptr); }));
       if (result != S_OK) throw std::runtime_error("Initialize failed");
 
-      Microsoft::WRL::ComPtr<IContextMenu> menuHandler;
+      ComPtr<IContextMenu> menuHandler;
       handler.As(&menuHandler);
       HMENU menu = nullptr;
       HRESULT inserted = E_FAIL;
