@@ -22,12 +22,16 @@ std::filesystem::path OpenablePath(const std::wstring& path) {
 
 bool OpenForBinaryReading(const std::wstring& path, std::ifstream& file) {
   const std::filesystem::path openable = OpenablePath(path);
-  // POSIX lets a folder be opened and only its reads fail, Windows refuses
-  // the open: refuse it here alike on every platform.
+#ifndef _WIN32
+  // POSIX lets a folder be opened and only its reads fail; refuse it as
+  // Windows does. On Windows the open itself refuses a folder (CreateFileW
+  // opens one only with FILE_FLAG_BACKUP_SEMANTICS), so a look-up of its
+  // attributes first would only cost every file a second trip to the disk.
   std::error_code error;
   if (std::filesystem::is_directory(openable, error)) {
     return false;
   }
+#endif
   file.open(openable, std::ios::in | std::ios::binary);
   return file.is_open();
 }
