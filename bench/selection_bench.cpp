@@ -8,7 +8,6 @@
 //
 // With --tsv every figure is one "label<TAB>value" line, for scripts/bench.sh.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +22,7 @@
 #include <cryptopp/cryptlib.h>
 
 #include "bench/bench_files.h"
+#include "bench/bench_timing.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "report/checksum_report.h"
@@ -47,16 +47,6 @@ constexpr std::size_t kSelectionSizes[] = {1000, 10000, 100000};
 constexpr std::size_t kSmallFileCount = kKibibyteFiles.count;
 constexpr std::size_t kSmallFileSize = kKibibyteFiles.size;
 
-const char* TargetName() {
-#if defined(_WIN64)
-  return "win-x64";
-#elif defined(_WIN32)
-  return "win-x86";
-#else
-  return "native";
-#endif
-}
-
 class Table {
  public:
   explicit Table(bool tsv) : m_tsv(tsv) {}
@@ -77,12 +67,6 @@ class Table {
  private:
   bool m_tsv;
 };
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The fastest of `rounds` runs of `work`, each after its own untimed `prepare`.
 double FastestOf(int rounds, const std::function<void()>& prepare, const std::function<void()>& work) {

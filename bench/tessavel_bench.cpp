@@ -8,7 +8,6 @@
 //
 // With --tsv every figure is one "label<TAB>value" line, for scripts/bench.sh.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
 
+#include "bench/bench_timing.h"
 #include "bench/process_figures.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
@@ -67,16 +67,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return options.sizeMiB > 0 && options.rounds > 0;
 }
 
-const char* TargetName() {
-#if defined(_WIN64)
-  return "win-x64";
-#elif defined(_WIN32)
-  return "win-x86";
-#else
-  return "native";
-#endif
-}
-
 // A scratch folder with the test file, removed with it at the end.
 class BenchFile {
  public:
@@ -112,12 +102,6 @@ class BenchFile {
   testing::TempFolder m_folder{L"bench"};
   std::filesystem::path m_path;
 };
-
-double SecondsOf(const std::function<void()>& work) {
-  const auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One algorithm over the file, read as the engine reads it: the same stream,
 // the same file source, the same 64 KiB pieces, a switch with one route.
