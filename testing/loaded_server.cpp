@@ -42,6 +42,16 @@ ComPtr<IClassFactory> LoadedServer::Factory() const {
   return factory;
 }
 
+ComPtr<IShellExtInit> LoadedServer::NewHandler() const {
+  const ComPtr<IClassFactory> factory = Factory();
+  ComPtr<IShellExtInit> handler;
+  if (!factory || FAILED(factory->CreateInstance(nullptr, IID_IShellExtInit,
+                                                 reinterpret_cast<void**>(handler.GetAddressOf())))) {
+    return nullptr;
+  }
+  return handler;
+}
+
 void LoadedServer::Unload() {
   if (m_module) FreeLibrary(m_module);
   m_module = nullptr;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <shobjidl.h>
 
 #include <string>
 
@@ -35,6 +36,9 @@ class LoadedServer {
 
   // The class factory of CLSID_CreateHash, or null.
   ComPtr<IClassFactory> Factory() const;
+  // A new object from that factory, as the shell makes one for each context
+  // menu (the factory is released again at once), or null.
+  ComPtr<IShellExtInit> NewHandler() const;
 
   // Unloads the DLL now; afterwards loaded() is false.
   void Unload();

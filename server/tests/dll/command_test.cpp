@@ -58,14 +58,8 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
   testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   {
-    ComPtr<IShellExtInit> shellExtInit;
-    {
-      auto factory = server.Factory();
-      ASSERT_TRUE(factory);
-      ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit,
-                                        reinterpret_cast<void**>(shellExtInit.GetAddressOf())),
-                S_OK);
-    }
+    const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
+    ASSERT_TRUE(shellExtInit);
     ASSERT_EQ(shellExtInit->Initialize(nullptr, selection.Get(), nullptr), S_OK);
     ComPtr<IContextMenu> contextMenu;
     ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);

@@ -26,14 +26,8 @@ using testing::ProcessUsage;
 // One context menu's object: the class factory, a new object, the selection,
 // the menu interface, everything given back.
 void LiveOneObject(const testing::LoadedServer& server, IDataObject* selection) {
-  ComPtr<IShellExtInit> shellExtInit;
-  {
-    auto factory = server.Factory();
-    ASSERT_TRUE(factory);
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IShellExtInit,
-                                      reinterpret_cast<void**>(shellExtInit.GetAddressOf())),
-              S_OK);
-  }
+  const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
+  ASSERT_TRUE(shellExtInit);
   ASSERT_EQ(shellExtInit->Initialize(nullptr, selection, nullptr), S_OK);
   ComPtr<IContextMenu> contextMenu;
   ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
