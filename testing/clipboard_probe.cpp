@@ -2,6 +2,11 @@
 
 #include <cstring>
 
+#include "win32/clipboard_guard.h"
+#include "win32/global_memory_block.h"
+#include "win32/kernel_handle.h"
+#include "win32/locked_global.h"
+
 namespace tessavel::testing {
 namespace {
 
@@ -19,8 +24,7 @@ HWND CreateMessageWindow() {
 
 DWORD WINAPI OpenAndCloseClipboard(void*) {
   HWND window = CreateMessageWindow();
-  const bool opened = window && OpenClipboard(window);
-  if (opened) CloseClipboard();
+  const bool opened = window && ClipboardGuard(window).IsOpen();
   if (window) DestroyWindow(window);
   return opened ? 0 : 1;
 }
@@ -29,32 +33,31 @@ DWORD WINAPI OpenAndCloseClipboard(void*) {
 
 ClipboardUnicodeText ReadClipboardUnicodeText() {
   ClipboardUnicodeText result;
-  if (!OpenClipboard(nullptr)) return result;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    result.blockBytes = GlobalSize(data);
-    if (const void* bytes = GlobalLock(data)) {
-      result.present = true;
-      result.bytes.assign(static_cast<const unsigned char*>(bytes),
-                          static_cast<const unsigned char*>(bytes) + result.blockBytes);
-      const auto* units = static_cast<const wchar_t*>(bytes);
-      const SIZE_T maxUnits = result.blockBytes / sizeof(wchar_t);
-      SIZE_T length = 0;
-      while (length < maxUnits && units[length] != L'\0') ++length;
-      result.text.assign(units, length);
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
+  const ClipboardGuard clipboard(nullptr);
+  if (!clipboard.IsOpen()) return result;
+  HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  if (!data) return result;
+  result.blockBytes = GlobalSize(data);
+  const LockedGlobal locked(data);
+  if (!locked) return result;
+  const auto* bytes = static_cast<const unsigned char*>(locked.Data());
+  result.present = true;
+  result.bytes.assign(bytes, bytes + result.blockBytes);
+  const auto* units = static_cast<const wchar_t*>(locked.Data());
+  const SIZE_T maxUnits = result.blockBytes / sizeof(wchar_t);
+  SIZE_T length = 0;
+  while (length < maxUnits && units[length] != L'\0') ++length;
+  result.text.assign(units, length);
   return result;
 }
 
 std::vector<UINT> ClipboardFormats() {
   std::vector<UINT> formats;
-  if (!OpenClipboard(nullptr)) return formats;
+  const ClipboardGuard clipboard(nullptr);
+  if (!clipboard.IsOpen()) return formats;
   for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
     formats.push_back(format);
   }
-  CloseClipboard();
   return formats;
 }
 
@@ -64,41 +67,38 @@ UINT SentinelFormat() {
 }
 
 bool PlaceSentinel(const std::string& marker) {
-  if (!OpenClipboard(nullptr)) return false;
+  const ClipboardGuard clipboard(nullptr);
+  if (!clipboard.IsOpen()) return false;
   EmptyClipboard();
-  bool placed = false;
-  if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, marker.size() + 1)) {
-    if (void* bytes = GlobalLock(block)) {
-      std::memcpy(bytes, marker.c_str(), marker.size() + 1);
-      GlobalUnlock(block);
-      placed = SetClipboardData(SentinelFormat(), block) != nullptr;
-    }
-    if (!placed) GlobalFree(block);
+  GlobalMemoryBlock block(GMEM_MOVEABLE, marker.size() + 1);
+  if (!block) return false;
+  {
+    const LockedGlobal locked(block.Get());
+    if (!locked) return false;
+    std::memcpy(locked.Data(), marker.c_str(), marker.size() + 1);
   }
-  CloseClipboard();
-  return placed;
+  if (!SetClipboardData(SentinelFormat(), block.Get())) return false;
+  block.Release();  // the clipboard's now
+  return true;
 }
 
 std::string ReadSentinel() {
-  std::string marker;
-  if (!OpenClipboard(nullptr)) return marker;
-  if (HANDLE data = GetClipboardData(SentinelFormat())) {
-    if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
-      marker.assign(bytes, strnlen(bytes, GlobalSize(data)));
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return marker;
+  const ClipboardGuard clipboard(nullptr);
+  if (!clipboard.IsOpen()) return {};
+  HANDLE data = GetClipboardData(SentinelFormat());
+  if (!data) return {};
+  const LockedGlobal locked(data);
+  if (!locked) return {};
+  return std::string(static_cast<const char*>(locked.Data()),
+                     strnlen(static_cast<const char*>(locked.Data()), GlobalSize(data)));
 }
 
 bool ClipboardIsFree() {
-  HANDLE thread = CreateThread(nullptr, 0, OpenAndCloseClipboard, nullptr, 0, nullptr);
+  const KernelHandle thread(CreateThread(nullptr, 0, OpenAndCloseClipboard, nullptr, 0, nullptr));
   if (!thread) return false;
   DWORD exitCode = 1;
-  const bool finished = WaitForSingleObject(thread, kThreadTimeoutMs) == WAIT_OBJECT_0;
-  if (finished) GetExitCodeThread(thread, &exitCode);
-  CloseHandle(thread);
+  const bool finished = WaitForSingleObject(thread.Get(), kThreadTimeoutMs) == WAIT_OBJECT_0;
+  if (finished) GetExitCodeThread(thread.Get(), &exitCode);
   return finished && exitCode == 0;
 }
 
@@ -107,28 +107,23 @@ ClipboardHolder::ClipboardHolder()
       m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       m_thread(CreateThread(nullptr, 0, Hold, this, 0, nullptr)) {
   // The thread sets m_holding before it signals m_opened.
-  if (m_thread && WaitForSingleObject(m_opened, kThreadTimeoutMs) == WAIT_OBJECT_0) m_openedInTime = true;
+  if (m_thread && WaitForSingleObject(m_opened.Get(), kThreadTimeoutMs) == WAIT_OBJECT_0) m_openedInTime = true;
 }
 
 DWORD WINAPI ClipboardHolder::Hold(void* param) {
   auto* self = static_cast<ClipboardHolder*>(param);
   HWND window = CreateMessageWindow();
   self->m_holding = window && OpenClipboard(window);
-  SetEvent(self->m_opened);
-  WaitForSingleObject(self->m_release, kHoldLimitMs);
+  SetEvent(self->m_opened.Get());
+  WaitForSingleObject(self->m_release.Get(), kHoldLimitMs);
   if (self->m_holding) CloseClipboard();
   if (window) DestroyWindow(window);
   return 0;
 }
 
 ClipboardHolder::~ClipboardHolder() {
-  SetEvent(m_release);
-  if (m_thread) {
-    WaitForSingleObject(m_thread, kThreadTimeoutMs);
-    CloseHandle(m_thread);
-  }
-  CloseHandle(m_release);
-  CloseHandle(m_opened);
+  SetEvent(m_release.Get());
+  if (m_thread) WaitForSingleObject(m_thread.Get(), kThreadTimeoutMs);
 }
 
 TestWindow::TestWindow()

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "win32/kernel_handle.h"
+
 namespace tessavel::testing {
 
 struct ClipboardUnicodeText {
@@ -50,11 +52,12 @@ class ClipboardHolder {
  private:
   static DWORD WINAPI Hold(void* self);
 
-  HANDLE m_opened;
-  HANDLE m_release;
+  KernelHandle m_opened;
+  KernelHandle m_release;
   bool m_holding = false;
   bool m_openedInTime = false;
-  HANDLE m_thread;
+  // Last, so that it is closed first, once the destructor has waited for it.
+  KernelHandle m_thread;
 };
 
 // An invisible top-level window of the calling thread, destroyed with the object.
