@@ -31,7 +31,7 @@ fresh_apt() {
 write_stanzas() {
   local file=$1 count=$2 i
   for ((i = 0; i < count; i++)); do
-    printf 'Types: deb\nURIs: http://archive%d.invalid/debian\nSuites: bookworm\nComponents: main\n' "$i"
+    printf 'Types: deb\nURIs: file:/srv/archive%d/debian\nSuites: bookworm\nComponents: main\n' "$i"
     printf 'Signed-By:\n'
     printf ' %s\n' "$(head -c 600 /dev/zero | tr '\0' 'k')"
     printf '\n'
@@ -69,7 +69,7 @@ check "the mended file has one twin each" test "$(sha256sum <"$own")" = "$before
 
 # A machine whose own configuration has source entries gets none of ours, and
 # a twin of ours from before is taken away.
-printf 'Types: deb deb-src\nURIs: http://mirror.invalid/debian\nSuites: bookworm\nComponents: main\n' \
+printf 'Types: deb deb-src\nURIs: file:/srv/mirror/debian\nSuites: bookworm\nComponents: main\n' \
   >"$sandbox/apt/sources.list.d/archives.sources"
 out=$("$writer" "$sandbox/apt")
 check "existing deb-src entries: our twin removed" test ! -e "$own"
@@ -78,7 +78,7 @@ out=$("$writer" "$sandbox/apt")
 check "existing deb-src entries: nothing to do again" test -z "$out"
 
 fresh_apt
-printf 'deb http://mirror.invalid/debian bookworm main\ndeb-src http://mirror.invalid/debian bookworm main\n' \
+printf 'deb file:/srv/mirror/debian bookworm main\ndeb-src file:/srv/mirror/debian bookworm main\n' \
   >"$sandbox/apt/sources.list"
 out=$("$writer" "$sandbox/apt")
 check "deb-src in sources.list: nothing written" test -z "$out"
@@ -86,10 +86,10 @@ check "deb-src in sources.list: no file of ours" test ! -e "$own" -a ! -e "$own_
 
 # A legacy one-line list gets a one-line twin, options kept.
 fresh_apt
-printf '# deb http://old.invalid/debian buster main\ndeb [arch=amd64] http://mirror.invalid/debian bookworm main contrib\n' \
+printf '# deb file:/srv/old/debian buster main\ndeb [arch=amd64] file:/srv/mirror/debian bookworm main contrib\n' \
   >"$sandbox/apt/sources.list"
 "$writer" "$sandbox/apt" >/dev/null
-check "legacy list twin" test "$(cat "$own_list")" = 'deb-src [arch=amd64] http://mirror.invalid/debian bookworm main contrib'
+check "legacy list twin" test "$(cat "$own_list")" = 'deb-src [arch=amd64] file:/srv/mirror/debian bookworm main contrib'
 check "no .sources file from a legacy list" test ! -e "$own"
 
 echo "write-deb-src: $passed passed, $failures failed"
