@@ -23,6 +23,7 @@
 
 #include "bench/bench_files.h"
 #include "bench/bench_timing.h"
+#include "bench/figure_table.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "report/checksum_report.h"
@@ -46,27 +47,6 @@ namespace {
 constexpr std::size_t kSelectionSizes[] = {1000, 10000, 100000};
 constexpr std::size_t kSmallFileCount = kKibibyteFiles.count;
 constexpr std::size_t kSmallFileSize = kKibibyteFiles.size;
-
-class Table {
- public:
-  explicit Table(bool tsv) : m_tsv(tsv) {}
-  void Row(const std::string& label, const std::string& value) {
-    if (m_tsv) {
-      std::printf("%s\t%s\n", label.c_str(), value.c_str());
-    } else {
-      std::printf("  %-58s %10s\n", label.c_str(), value.c_str());
-    }
-    std::fflush(stdout);
-  }
-  void Row(const std::string& label, double value, const char* format) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    Row(label, text);
-  }
-
- private:
-  bool m_tsv;
-};
 
 // The fastest of `rounds` runs of `work`, each after its own untimed `prepare`.
 double FastestOf(int rounds, const std::function<void()>& prepare, const std::function<void()>& work) {
@@ -126,7 +106,7 @@ std::size_t ReadWholeFile(const std::wstring& path, std::vector<char>& buffer) {
   return total;
 }
 
-void PrintSelectionReading(Table& table, int rounds) {
+void PrintSelectionReading(const FigureTable& table, int rounds) {
   std::vector<double> seconds;
   for (std::size_t count : kSelectionSizes) {
     const std::vector<std::wstring> paths = PathsOf(kSelectionFiles, count);
@@ -139,7 +119,7 @@ void PrintSelectionReading(Table& table, int rounds) {
   table.Row("  one pass: ratio t(100,000) / (10 x t(10,000))", seconds[2] / (10 * seconds[1]), "%.2f");
 }
 
-void PrintSmallFiles(Table& table, int rounds) {
+void PrintSmallFiles(const FigureTable& table, int rounds) {
   const std::vector<std::wstring> files = PathsOf(kKibibyteFiles, kSmallFileCount);
   const std::vector<std::wstring> emptyFiles = PathsOf(kSelectionFiles, kSmallFileCount);
   const double perFile = 1e6 / static_cast<double>(kSmallFileCount);
@@ -236,7 +216,7 @@ struct BlockOwner {
   ~BlockOwner() { GlobalFree(block); }
 };
 
-void PrintRightClick(Table& table, int rounds) {
+void PrintRightClick(const FigureTable& table, int rounds) {
   if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("no apartment");
   {
     const LoadedDll dll;
@@ -288,7 +268,7 @@ void PrintRightClick(Table& table, int rounds) {
 #endif
 
 int Run(bool tsv, int rounds) {
-  Table table(tsv);
+  const FigureTable table(tsv, 58);
   if (!tsv) std::printf("Tessavel selection benchmark, %s, fastest of %d rounds\n", TargetName(), rounds);
   table.Row("target", TargetName());
 #ifdef _WIN32

@@ -27,6 +27,7 @@
 #include <cryptopp/hex.h>
 
 #include "bench/bench_timing.h"
+#include "bench/figure_table.h"
 #include "bench/process_figures.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
@@ -140,26 +141,6 @@ double LimitOf(const std::vector<double>& seconds, std::uint64_t size) {
 
 double MegabytesPerSecond(std::uint64_t bytes, double seconds) { return bytes / seconds / 1e6; }
 
-class Table {
- public:
-  explicit Table(bool tsv) : m_tsv(tsv) {}
-  void Row(const std::string& label, const std::string& value) {
-    if (m_tsv) {
-      std::printf("%s\t%s\n", label.c_str(), value.c_str());
-    } else {
-      std::printf("  %-44s %10s\n", label.c_str(), value.c_str());
-    }
-  }
-  void Row(const std::string& label, double value, const char* format) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    Row(label, text);
-  }
-
- private:
-  bool m_tsv;
-};
-
 int Run(const Options& options) {
   const std::uint64_t size = options.sizeMiB * kMiB;
   BenchFile benchFile(size);
@@ -218,7 +199,7 @@ int Run(const Options& options) {
   const double inMemoryLimit = LimitOf(inMemorySeconds, size);
   const double pipeline = MegabytesPerSecond(size, pipelineSeconds);
 
-  Table table(options.tsv);
+  const FigureTable table(options.tsv, 44);
   if (!options.tsv) {
     std::printf("Tessavel digest benchmark, %s, %llu MiB file, fastest of %d rounds"
                 " (MB = 10^6 bytes)\n",

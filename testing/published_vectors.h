@@ -35,6 +35,9 @@ struct PublishedVector {
   std::vector<PublishedDigest> digests;  // the algorithms whose standard lists this message
 };
 
+// ASCII `text` (an algorithm's name) as the wide text the engine gives.
+inline std::wstring WideAscii(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
 // `text` in uppercase ASCII: the standards print their digests in lowercase,
 // the engine in uppercase.
 inline std::wstring UppercaseWide(const std::string& text) {

@@ -24,14 +24,6 @@
 namespace tessavel {
 namespace {
 
-std::wstring Upper(const char* text) {
-  std::wstring wide;
-  for (const char* c = text; *c; ++c) wide += static_cast<wchar_t>(toupper(static_cast<unsigned char>(*c)));
-  return wide;
-}
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
-
 // A long digest in the box keeps its first and last sixteen digits.
 std::wstring Shortened(const std::wstring& digest) {
   if (digest.size() <= 35) return digest;
@@ -88,8 +80,9 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
     std::wstring clipboardText = L"abc.txt\r\n";
     std::wstring summaryText = L"The following was placed on the Windows Clipboard:\r\n\r\nabc.txt\r\n";
     for (const auto& digest : digests) {
-      clipboardText += Wide(digest.algorithm) + L": " + Upper(digest.digest) + L"\r\n";
-      summaryText += L" " + Wide(digest.algorithm) + L": " + Shortened(Upper(digest.digest)) + L"\r\n";
+      clipboardText += testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
+      summaryText += L" " + testing::WideAscii(digest.algorithm) + L": " +
+                     Shortened(testing::UppercaseWide(digest.digest)) + L"\r\n";
     }
     const auto placed = testing::ReadClipboardUnicodeText();
     ASSERT_TRUE(placed.present);

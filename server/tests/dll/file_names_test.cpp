@@ -30,14 +30,6 @@
 namespace tessavel {
 namespace {
 
-std::wstring Upper(const char* text) {
-  std::wstring wide;
-  for (const char* c = text; *c; ++c) wide += static_cast<wchar_t>(toupper(static_cast<unsigned char>(*c)));
-  return wide;
-}
-
-std::wstring Wide(const char* text) { return std::wstring(text, text + std::char_traits<char>::length(text)); }
-
 const std::vector<testing::PublishedDigest>& PublishedDigestsOf(const std::string& message) {
   for (const auto& vector : testing::PublishedVectors()) {
     if (vector.message.Bytes() == message) return vector.digests;
@@ -127,8 +119,9 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
       const auto& digests = PublishedDigestsOf(file.contents);
       ASSERT_FALSE(digests.empty());
       for (const auto& digest : digests) {
-        EXPECT_NE(block.find(L"\r\n" + Wide(digest.algorithm) + L": " + Upper(digest.digest) + L"\r\n"),
-                  std::wstring::npos)
+        const std::wstring line =
+            L"\r\n" + testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
+        EXPECT_NE(block.find(line), std::wstring::npos)
             << digest.algorithm << " is not the digest of this file's own contents";
       }
     }
