@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "shellext/drop_list_reader.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
+#include "win32/popup_menu.h"
 #endif
 
 namespace tessavel::bench {
@@ -237,12 +239,11 @@ void PrintRightClick(const FigureTable& table, int rounds) {
 
       ComPtr<IContextMenu> menuHandler;
       handler.As(&menuHandler);
-      HMENU menu = nullptr;
+      std::optional<PopupMenu> menu;
       HRESULT inserted = E_FAIL;
       const double query = FastestOf(
-          rounds, [&] { if (menu) DestroyMenu(menu); menu = CreatePopupMenu(); },
-          [&] { inserted = menuHandler->QueryContextMenu(menu, 0, 1, 0x7FFF, CMF_NORMAL); });
-      DestroyMenu(menu);
+          rounds, [&] { menu.emplace(); },
+          [&] { inserted = menuHandler->QueryContextMenu(menu->Get(), 0, 1, 0x7FFF, CMF_NORMAL); });
       if (inserted != MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2)) throw std::runtime_error("QueryContextMenu failed");
       rightClick.push_back(initialize.back() + query);
 

@@ -11,6 +11,7 @@
 #include "testing/drop_list_data_object.h"
 #include "testing/shell_data_object.h"
 #include "testing/temp_folder.h"
+#include "win32/popup_menu.h"
 
 namespace tessavel {
 namespace {
@@ -49,19 +50,16 @@ std::vector<MenuItem> ReadMenu(HMENU menu) {
 }
 
 // A popup menu that already holds the items another handler would have added.
-class PopupMenu {
+class MenuOfOtherHandlers {
  public:
-  PopupMenu() : m_menu(CreatePopupMenu()) {
-    AppendMenuW(m_menu, MF_STRING, kOpenId, L"Open");
-    AppendMenuW(m_menu, MF_STRING, kPrintId, L"Print");
+  MenuOfOtherHandlers() {
+    AppendMenuW(m_menu.Get(), MF_STRING, kOpenId, L"Open");
+    AppendMenuW(m_menu.Get(), MF_STRING, kPrintId, L"Print");
   }
-  ~PopupMenu() { DestroyMenu(m_menu); }
-  PopupMenu(const PopupMenu&) = delete;
-  PopupMenu& operator=(const PopupMenu&) = delete;
-  HMENU get() const { return m_menu; }
+  HMENU get() const { return m_menu.Get(); }
 
  private:
-  HMENU m_menu;
+  PopupMenu m_menu;
 };
 
 class ContextMenuTest : public ::testing::Test {
@@ -106,7 +104,7 @@ TEST_F(ContextMenuTest, InsertsTheCommandAtOffsetOneByPosition) {
     SCOPED_TRACE(row.name);
     StackCreateHash object;
     if (row.files > 0) SelectFiles(object, row.files);
-    PopupMenu menu;
+    MenuOfOtherHandlers menu;
 
     const HRESULT result = object.QueryContextMenu(menu.get(), 1, kFirstId, kLastId, row.flags);
 
@@ -135,7 +133,7 @@ TEST_F(ContextMenuTest, AFailedSecondSelectionStillOffersTheCommandForTheFirst) 
   DropListDataObject failing({m_folder.PathOf(L"other.txt")}, DropListDataObject::Answer::kFailure);
   ASSERT_EQ(object.Initialize(nullptr, &failing, nullptr), E_INVALIDARG);
 
-  PopupMenu menu;
+  MenuOfOtherHandlers menu;
   EXPECT_EQ(object.QueryContextMenu(menu.get(), 0, kFirstId, kLastId, CMF_NORMAL), MAKE_HRESULT(0, 0, 2));
   const auto items = ReadMenu(menu.get());
   ASSERT_EQ(items.size(), 3u);

@@ -28,12 +28,14 @@
 #include "win32/clipboard_guard.h"
 #include "win32/com_ptr.h"
 #include "win32/locked_global.h"
+#include "win32/popup_menu.h"
 #include "win32/registry_key.h"
 #include "win32/stg_medium_guard.h"
 
 using tessavel::ClipboardGuard;
 using tessavel::ComPtr;
 using tessavel::LockedGlobal;
+using tessavel::PopupMenu;
 using tessavel::RegistryKey;
 using tessavel::StgMediumGuard;
 using shellhost::Print;
@@ -222,7 +224,8 @@ int Run(const Options& options) {
   std::vector<Handler> handlers = RegisteredHandlers();
   PrintLine(L"Context menu handlers registered for all files: " + std::to_wstring(handlers.size()));
 
-  HMENU menu = CreatePopupMenu();
+  const PopupMenu popup;
+  HMENU menu = popup.Get();
   UINT nextId = kFirstCommandId;
   for (auto& handler : handlers) {
     PrintLine(L"Handler " + handler.name + L" " + handler.clsid);
@@ -324,7 +327,6 @@ int Run(const Options& options) {
       if (FAILED(hr)) status = 1;
     }
   }
-  DestroyMenu(menu);
   return status;
 }
 

@@ -14,12 +14,14 @@
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/loaded_server.h"
+#include "testing/menu_command.h"
 #include "testing/published_vectors.h"
 #include "testing/shell_data_object.h"
 #include "testing/summary_box_watcher.h"
 #include "testing/temp_folder.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
+#include "win32/popup_menu.h"
 
 namespace tessavel {
 namespace {
@@ -56,23 +58,21 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
     ComPtr<IContextMenu> contextMenu;
     ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
 
-    HMENU menu = CreatePopupMenu();
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(contextMenu->QueryContextMenu(menu, 0, 100, 200, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
-    wchar_t itemText[64] = {};
-    EXPECT_GT(GetMenuStringW(menu, 101, itemText, 64, MF_BYCOMMAND), 0);
-    EXPECT_STREQ(itemText, L"Create Checksum");
-    DestroyMenu(menu);
+    {
+      const PopupMenu menu;
+      ASSERT_TRUE(menu);
+      ASSERT_EQ(contextMenu->QueryContextMenu(menu.Get(), 0, 100, 200, CMF_NORMAL),
+                MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
+      wchar_t itemText[64] = {};
+      EXPECT_GT(GetMenuStringW(menu.Get(), 101, itemText, 64, MF_BYCOMMAND), 0);
+      EXPECT_STREQ(itemText, L"Create Checksum");
+    }
     wchar_t help[64] = {};
     EXPECT_EQ(contextMenu->GetCommandString(1, GCS_HELPTEXTW, nullptr, reinterpret_cast<LPSTR>(help), 64), S_OK);
     EXPECT_STREQ(help, L"File Checksum Extension by Veskaro");
 
-    CMINVOKECOMMANDINFO invocation{};
-    invocation.cbSize = sizeof(invocation);
-    invocation.lpVerb = MAKEINTRESOURCEA(1);
-    invocation.nShow = SW_SHOWNORMAL;
     testing::SummaryBoxWatcher watcher;
-    ASSERT_EQ(contextMenu->InvokeCommand(&invocation), S_OK);
+    ASSERT_EQ(testing::InvokeMenuCommand(contextMenu.Get(), 1), S_OK);
     const auto box = watcher.Finish();
 
     const auto digests = DigestsOfAbc();

@@ -18,6 +18,7 @@
 #include "testing/temp_folder.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
+#include "win32/popup_menu.h"
 
 namespace tessavel {
 namespace {
@@ -148,11 +149,12 @@ TEST_F(TessavelDllDispatchTest, WithoutRegistrationTheTypeInformationFailsAsItsL
   EXPECT_EQ(shellExtInit->Initialize(nullptr, &selection, nullptr), S_OK);
   ComPtr<IContextMenu> contextMenu;
   ASSERT_EQ(dispatch.As(&contextMenu), S_OK);
-  HMENU menu = CreatePopupMenu();
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(contextMenu->QueryContextMenu(menu, 0, 1, 100, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
-  EXPECT_EQ(GetMenuItemCount(menu), 1);
-  DestroyMenu(menu);
+  {
+    const PopupMenu menu;
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(contextMenu->QueryContextMenu(menu.Get(), 0, 1, 100, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
+    EXPECT_EQ(GetMenuItemCount(menu.Get()), 1);
+  }
   wchar_t help[64] = {};
   EXPECT_EQ(contextMenu->GetCommandString(1, GCS_HELPTEXTW, nullptr, reinterpret_cast<LPSTR>(help), 64), S_OK);
   EXPECT_STREQ(help, L"File Checksum Extension by Veskaro");

@@ -21,11 +21,13 @@
 #include "testing/com_apartment.h"
 #include "testing/drop_list_data_object.h"
 #include "testing/loaded_server.h"
+#include "testing/menu_command.h"
 #include "testing/published_vectors.h"
 #include "testing/summary_box_watcher.h"
 #include "testing/temp_folder.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
+#include "win32/popup_menu.h"
 
 namespace tessavel {
 namespace {
@@ -95,17 +97,15 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
     ComPtr<IContextMenu> contextMenu;
     ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
 
-    HMENU menu = CreatePopupMenu();
-    ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(contextMenu->QueryContextMenu(menu, 0, 100, 200, CMF_NORMAL), MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
-    DestroyMenu(menu);
+    {
+      const PopupMenu menu;
+      ASSERT_TRUE(menu);
+      EXPECT_EQ(contextMenu->QueryContextMenu(menu.Get(), 0, 100, 200, CMF_NORMAL),
+                MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
+    }
 
-    CMINVOKECOMMANDINFO invocation{};
-    invocation.cbSize = sizeof(invocation);
-    invocation.lpVerb = MAKEINTRESOURCEA(1);
-    invocation.nShow = SW_SHOWNORMAL;
     testing::SummaryBoxWatcher watcher;
-    ASSERT_EQ(contextMenu->InvokeCommand(&invocation), S_OK);
+    ASSERT_EQ(testing::InvokeMenuCommand(contextMenu.Get(), 1), S_OK);
     const auto box = watcher.Finish();
     EXPECT_TRUE(box.seen);
 

@@ -1,0 +1,13 @@
+#include "testing/menu_command.h"
+
+namespace tessavel::testing {
+
+HRESULT InvokeMenuCommand(IContextMenu* contextMenu, UINT commandOffset) {
+  CMINVOKECOMMANDINFO invocation{};
+  invocation.cbSize = sizeof(invocation);
+  invocation.lpVerb = MAKEINTRESOURCEA(commandOffset);
+  invocation.nShow = SW_SHOWNORMAL;
+  return contextMenu->InvokeCommand(&invocation);
+}
+
+}  // namespace tessavel::testing
