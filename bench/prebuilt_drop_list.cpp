@@ -2,28 +2,8 @@
 
 #include <shlobj.h>
 
-#include <cstring>
 
 namespace tessavel::bench {
-
-HGLOBAL BuildWideDropList(const std::vector<std::wstring>& paths) {
-  std::wstring list;
-  for (const auto& path : paths) {
-    list += path;
-    list += L'\0';
-  }
-  list += L'\0';
-  const SIZE_T bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-  if (!block) return nullptr;
-  auto* header = static_cast<DROPFILES*>(GlobalLock(block));
-  header->pFiles = sizeof(DROPFILES);
-  header->fWide = TRUE;
-  std::memcpy(reinterpret_cast<unsigned char*>(header) + sizeof(DROPFILES), list.data(),
-              list.size() * sizeof(wchar_t));
-  GlobalUnlock(block);
-  return block;
-}
 
 HRESULT PrebuiltDropList::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;

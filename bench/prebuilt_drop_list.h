@@ -10,10 +10,6 @@
 
 namespace tessavel::bench {
 
-// A wide drop list (DROPFILES, fWide) of `paths`, in a moveable block that
-// the caller frees.
-HGLOBAL BuildWideDropList(const std::vector<std::wstring>& paths);
-
 // Answers CF_HDROP with the same block every time. The medium names this
 // object as pUnkForRelease, so ReleaseStgMedium leaves the block alone. It
 // lives on the stack of the benchmark; its reference count is not kept.

@@ -37,9 +37,14 @@
 #include <shlobj.h>
 
 #include "bench/prebuilt_drop_list.h"
+#include "testing/com_apartment.h"
+#include "testing/drop_list.h"
+#include "testing/loaded_server.h"
+#include "testing/windows_path_of.h"
 #include "shellext/drop_list_reader.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
+#include "win32/global_memory_block.h"
 #include "win32/popup_menu.h"
 #endif
 
@@ -165,12 +170,6 @@ void PrintSmallFiles(const FigureTable& table, int rounds) {
 
 #ifdef _WIN32
 
-std::wstring WindowsPathOf(const char* buildPath) {
-  std::wstring path = L"Z:";
-  for (const char* c = buildPath; *c; ++c) path += *c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  return path;
-}
-
 // DragQueryFileW entry by entry: how the drop list was read before.
 std::size_t ReadByIndex(HGLOBAL block) {
   const auto drop = static_cast<HDROP>(block);
@@ -183,57 +182,27 @@ std::size_t ReadByIndex(HGLOBAL block) {
   return count;
 }
 
-class LoadedDll {
- public:
-  LoadedDll() : m_module(LoadLibraryW(WindowsPathOf(TESSAVEL_DLL_PATH).c_str())) {
-    if (!m_module) throw std::runtime_error("could not load Tessavel.dll");
-    using Entry = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
-    const auto entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(m_module, "DllGetClassObject")));
-    if (!entry || FAILED(entry(CLSID_CreateHash, IID_IClassFactory, reinterpret_cast<void**>(m_factory.GetAddressOf())))) {
-      throw std::runtime_error("no class factory for CLSID_CreateHash");
-    }
-  }
-  ~LoadedDll() {
-    m_factory.Reset();
-    FreeLibrary(m_module);
-  }
-  LoadedDll(const LoadedDll&) = delete;
-  LoadedDll& operator=(const LoadedDll&) = delete;
-
-  ComPtr<IShellExtInit> NewHandler() const {
-    ComPtr<IShellExtInit> handler;
-    if (FAILED(m_factory->CreateInstance(nullptr, IID_IShellExtInit, reinterpret_cast<void**>(handler.GetAddressOf())))) {
-      throw std::runtime_error("could not create a CCreateHash");
-    }
-    return handler;
-  }
-
- private:
-  HMODULE m_module;
-  ComPtr<IClassFactory> m_factory;
-};
-
-struct BlockOwner {
-  HGLOBAL block;
-  ~BlockOwner() { GlobalFree(block); }
-};
-
 void PrintRightClick(const FigureTable& table, int rounds) {
-  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("no apartment");
+  const testing::ComApartment apartment;
+  if (FAILED(apartment.result())) throw std::runtime_error("no apartment");
   {
-    const LoadedDll dll;
+    const testing::LoadedServer dll{testing::WindowsPathOf(TESSAVEL_DLL_PATH)};
+    if (!dll.loaded()) throw std::runtime_error("could not load Tessavel.dll");
     std::vector<double> initialize;
     std::vector<double> rightClick;
     for (std::size_t count : kSelectionSizes) {
-      const BlockOwner owner{BuildWideDropList(PathsOf(kSelectionFiles, count))};
-      if (!owner.block) throw std::runtime_error("no memory for the drop list");
-      PrebuiltDropList dataObject(owner.block);
+      const GlobalMemoryBlock list(testing::BuildDropList(PathsOf(kSelectionFiles, count)));
+      if (!list) throw std::runtime_error("no memory for the drop list");
+      PrebuiltDropList dataObject(list.Get());
 
       ComPtr<IShellExtInit> handler;
       HRESULT result = E_FAIL;
       // Twice the rounds: a right-click is short, and the ratio between two
       // of them is only as steady as the slower of its two figures.
-      initialize.push_back(FastestOf(2 * rounds, [&] { handler = dll.NewHandler(); },
+      initialize.push_back(FastestOf(2 * rounds, [&] {
+                                       handler = dll.NewHandler();
+                                       if (!handler) throw std::runtime_error("could not create a CCreateHash");
+                                     },
                                      [&] { result = handler->Initialize(nullptr, &dataObject, nullptr); }));
       if (result != S_OK) throw std::runtime_error("Initialize failed");
 
@@ -255,15 +224,15 @@ void PrintRightClick(const FigureTable& table, int rounds) {
 
     // Before: the same lists read entry by entry (100,000 would take minutes).
     for (std::size_t count : {kSelectionSizes[0], kSelectionSizes[1]}) {
-      const BlockOwner owner{BuildWideDropList(PathsOf(kSelectionFiles, count))};
+      const GlobalMemoryBlock list(testing::BuildDropList(PathsOf(kSelectionFiles, count)));
+      if (!list) throw std::runtime_error("no memory for the drop list");
       std::size_t read = 0;
-      const double seconds = FastestOf(1, [] {}, [&] { read = ReadByIndex(owner.block); });
+      const double seconds = FastestOf(1, [] {}, [&] { read = ReadByIndex(list.Get()); });
       if (read != count) throw std::runtime_error("DragQueryFileW lost paths");
       table.Row("drop list read by DragQueryFileW index, " + Thousands(count) + " paths (ms)", seconds * 1e3,
                 "%.1f");
     }
   }
-  CoUninitialize();
 }
 
 #endif

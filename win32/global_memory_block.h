@@ -11,6 +11,8 @@ namespace tessavel {
 class GlobalMemoryBlock {
  public:
   GlobalMemoryBlock(UINT flags, SIZE_T bytes) noexcept : m_block(GlobalAlloc(flags, bytes)) {}
+  // Takes over a block that a builder allocated and handed on.
+  explicit GlobalMemoryBlock(HGLOBAL adopted) noexcept : m_block(adopted) {}
   ~GlobalMemoryBlock() {
     if (m_block) GlobalFree(m_block);
   }
