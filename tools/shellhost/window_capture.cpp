@@ -10,6 +10,10 @@ bool CaptureWindow(HWND window, const std::wstring& file) {
   if (!GetWindowRect(window, &rect)) return false;
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
+  // Allocated before the device contexts are taken, so that running out of
+  // memory cannot leave them held: nothing between taking and giving back throws.
+  const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) & ~3u);
+  std::vector<BYTE> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
@@ -24,8 +28,6 @@ bool CaptureWindow(HWND window, const std::wstring& file) {
   info.biPlanes = 1;
   info.biBitCount = 24;
   info.biCompression = BI_RGB;
-  const DWORD stride = ((static_cast<DWORD>(width) * 3 + 3) & ~3u);
-  std::vector<BYTE> pixels(static_cast<size_t>(stride) * static_cast<size_t>(height));
   const int lines = GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
                               reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
   DeleteObject(bitmap);
