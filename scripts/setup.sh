@@ -21,7 +21,7 @@ packages=(
   g++ clang libclang-rt-14-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64
   libwine-dev wine wine32:i386 wine64
-  xvfb x11-utils imagemagick zip unzip
+  xvfb x11-utils imagemagick librsvg2-bin zip unzip
   nsis osslsigncode openssl faketime
   googletest libgtest-dev libcrypto++-dev
 )
