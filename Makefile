@@ -3,14 +3,21 @@
 # the release files in build/dist (signed with SIGN_CERT=file.pfx
 # SIGN_PASS_FILE=file, or SIGN_CERT=cert.pem SIGN_KEY=key.pem; a time stamp
 # from SIGN_TIMESTAMP_URL); `make bench` prints the digest figures.
+# `make release-files` is dist's last step alone, on the Windows builds as
+# they are; DIST_DIR and RELEASE_DIR (the release project's build folder)
+# move it elsewhere, as the release tests do.
 PRESETS := native win-x86 win-x64
 JOBS    ?= $(shell nproc)
+DIST_DIR    = $(CURDIR)/build/dist
+RELEASE_DIR = $(CURDIR)/build/release
+X86_BUILD   = $(CURDIR)/build/win-x86
+X64_BUILD   = $(CURDIR)/build/win-x64
 
-.PHONY: all setup build test test-release bench demo dist clean
+.PHONY: all setup build test test-release bench demo dist release-files clean
 
 # The release project (setup/) takes both Windows builds.
-RELEASE_FLAGS = -G Ninja -DTESSAVEL_X86_BUILD=$(CURDIR)/build/win-x86 -DTESSAVEL_X64_BUILD=$(CURDIR)/build/win-x64 \
-  -DTESSAVEL_DIST_DIR=$(CURDIR)/build/dist
+RELEASE_FLAGS = -G Ninja -DTESSAVEL_X86_BUILD=$(abspath $(X86_BUILD)) -DTESSAVEL_X64_BUILD=$(abspath $(X64_BUILD)) \
+  -DTESSAVEL_DIST_DIR=$(abspath $(DIST_DIR))
 # File names only: the password stays in its file.
 SIGN_FLAGS = -DTESSAVEL_SIGN_CERT=$(if $(SIGN_CERT),$(abspath $(SIGN_CERT))) \
   -DTESSAVEL_SIGN_KEY=$(if $(SIGN_KEY),$(abspath $(SIGN_KEY))) \
@@ -48,9 +55,12 @@ dist: setup
 	@for preset in win-x86 win-x64; do \
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset --target dist -j $(JOBS) || exit 1; \
 	done
-	@cmake -S setup -B build/release $(RELEASE_FLAGS) $(SIGN_FLAGS) >/dev/null
-	@cmake --build build/release --target release
-	@ls -l build/dist
+	@$(MAKE) --no-print-directory release-files
+
+release-files:
+	@cmake -S setup -B $(RELEASE_DIR) $(RELEASE_FLAGS) $(SIGN_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_DIR) --target release
+	@ls -l $(DIST_DIR)
 
 bench: build
 	@scripts/bench.sh

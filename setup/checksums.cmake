@@ -1,6 +1,6 @@
 # SHA256SUMS of the release files, in the form `sha256sum -c` reads: digest,
 # two spaces, file name; one line per file, by name.
-#   cmake -DDIST=... -DFILES=a;b;c -DSIGNED=ON|OFF -P checksums.cmake
+#   cmake -DDIST=... -DFILES=a;b;c -P checksums.cmake
 set(text "")
 set(names ${FILES})
 list(SORT names)
@@ -9,8 +9,3 @@ foreach(name IN LISTS names)
   string(APPEND text "${digest}  ${name}\n")
 endforeach()
 file(WRITE ${DIST}/SHA256SUMS "${text}")
-if(SIGNED)
-  message(STATUS "Release files in ${DIST}, signed")
-else()
-  message(STATUS "Release files in ${DIST}, nothing signed (no SIGN_CERT given)")
-endif()

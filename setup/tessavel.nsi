@@ -26,7 +26,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 
 !ifdef SIGN_COMMAND
   ; The uninstaller is signed before it goes into the setup, the setup last.
-  !uninstfinalize '"${SIGN_COMMAND}" "%1"' = 0
+  !uninstfinalize '"${SIGN_COMMAND}" "%1" uninstall.exe' = 0
   !finalize '"${SIGN_COMMAND}" "%1"' = 0
 !endif
 

@@ -1,8 +1,14 @@
-# Signing with a certificate made for this test: the release built with it
-# has both DLLs (also inside the zips), the uninstaller and the setup signed,
-# each signature intact (and trusted once the test's certificate is taken as
-# the root); the password appears in no log. A certificate and key pair signs
-# too; without a certificate one line says nothing was signed.
+# Signing with certificates made for this test, through `make release-files`
+# (the last step of `make dist`). With a code-signing certificate, under
+# umask 077: both DLLs (also inside the zips), the uninstaller and the setup
+# are signed, each signature intact and trusted once the test's certificate
+# is taken as the root, and the release folder and its files are 0755 and
+# 0644. Runs that fail leave the release folder as it was, whole and matching
+# its SHA256SUMS (or absent, if it was): one with a TLS certificate (the
+# build names the file and says the certificate has no code-signing usage),
+# one whose signing fails on the setup, after the DLLs and the uninstaller.
+# The password appears in no output. A certificate and key pair signs too;
+# the release under test, made without a certificate, carries no signature.
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
 cert=$state/cert
@@ -10,10 +16,65 @@ mkdir -p "$cert"
 password="throwaway-$RANDOM-$RANDOM-password"
 printf '%s\n' "$password" >"$cert/pass"
 export TESSAVEL_TEST_PASSWORD=$password
-openssl req -x509 -newkey rsa:2048 -days 2 -subj "/CN=Tessavel release test" \
-  -keyout "$cert/key.pem" -out "$cert/cert.pem" -passout env:TESSAVEL_TEST_PASSWORD 2>/dev/null
-openssl pkcs12 -export -out "$cert/cert.pfx" -inkey "$cert/key.pem" -in "$cert/cert.pem" \
-  -passin env:TESSAVEL_TEST_PASSWORD -passout env:TESSAVEL_TEST_PASSWORD
+# make_certificate NAME EXTENDED_KEY_USAGE: NAME.pem, NAME-key.pem, NAME.pfx.
+make_certificate() {
+  local name=$1 usage=$2
+  openssl req -x509 -newkey rsa:2048 -days 2 -subj "/CN=Tessavel release test ($name)" \
+    -addext "extendedKeyUsage=$usage" \
+    -keyout "$cert/$name-key.pem" -out "$cert/$name.pem" -passout env:TESSAVEL_TEST_PASSWORD 2>/dev/null
+  openssl pkcs12 -export -out "$cert/$name.pfx" -inkey "$cert/$name-key.pem" -in "$cert/$name.pem" \
+    -passin env:TESSAVEL_TEST_PASSWORD -passout env:TESSAVEL_TEST_PASSWORD
+}
+make_certificate code codeSigning
+make_certificate tls serverAuth
+
+# release_files LOG RELEASE_DIR [MAKE_VARIABLE=VALUE...]: dist's last step,
+# its output into LOG. Run from ctest under make, it must not take the
+# outer make's job server for its own.
+release_files() {
+  local log=$1 release_dir=$2
+  shift 2
+  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$top" --no-print-directory release-files \
+    X86_BUILD="$x86_build" X64_BUILD="$x64_build" DIST_DIR="$state/dist" RELEASE_DIR="$release_dir" "$@" >"$log" 2>&1
+}
+
+# What the release folder holds, file by file with its digest and mode.
+dist_state() {
+  if [ -e "$state/dist" ]; then
+    (cd "$state/dist" && stat -c '%A %n' -- . * && sha256sum -- *)
+  else
+    echo absent
+  fi
+}
+
+# expect_failed_run NAME MESSAGE [VARIABLE=VALUE...]: make fails and says
+# MESSAGE (an extended regular expression); the release folder is as before,
+# and nothing is left beside it.
+expect_failed_run() {
+  local name=$1 message=$2 before status=0
+  shift 2
+  echo "== $name"
+  before=$(dist_state)
+  release_files "$state/$name.log" "$state/release-$name" "$@" || status=$?
+  [ "$status" -ne 0 ] || fail "$name: make release-files succeeded"
+  grep -qE -- "$message" "$state/$name.log" || fail "$name: no line /$message/ in:
+$(cat "$state/$name.log")"
+  [ "$(dist_state)" = "$before" ] || fail "$name: the release folder changed from
+$before
+to
+$(dist_state)"
+  if [ -e "$state/dist" ]; then
+    (cd "$state/dist" && sha256sum --quiet -c SHA256SUMS) || fail "$name: SHA256SUMS does not match the release folder"
+  fi
+  expect_no_path "$state/dist.new"
+  expect_no_path "$state/dist.old"
+}
+
+# A TLS certificate: no release folder before, none after.
+expect_failed_run tls-certificate \
+  "the signature of the x(86|64) Tessavel.dll does not verify: the certificate has no code-signing usage" \
+  SIGN_CERT="$cert/tls.pfx" SIGN_PASS_FILE="$cert/pass"
+expect_no_path "$state/dist"
 
 # expect_signed FILE: a signature whose digest matches the file, made with
 # the test's certificate.
@@ -28,17 +89,13 @@ expect_signed() {
 $report"
     return
   fi
-  osslsigncode verify -CAfile "$cert/cert.pem" -in "$file" >"$state/verify.log" 2>&1 ||
+  osslsigncode verify -CAfile "$cert/code.pem" -in "$file" >"$state/verify.log" 2>&1 ||
     fail "${file##*/}: not signed with the test's certificate: $(cat "$state/verify.log")"
 }
 
 release=$state/release
-cmake -S "$top/setup" -B "$release" -G Ninja -DTESSAVEL_X86_BUILD="$x86_build" -DTESSAVEL_X64_BUILD="$x64_build" \
-  -DTESSAVEL_DIST_DIR="$state/dist" -DTESSAVEL_SIGN_CERT="$cert/cert.pfx" -DTESSAVEL_SIGN_PASS_FILE="$cert/pass" \
-  >"$state/build.log" 2>&1 || { cat "$state/build.log"; fail "configuring the signed release failed"; }
-cmake --build "$release" --target release -v >>"$state/build.log" 2>&1 ||
+(umask 077 && release_files "$state/build.log" "$release" SIGN_CERT="$cert/code.pfx" SIGN_PASS_FILE="$cert/pass") ||
   { cat "$state/build.log"; fail "building the signed release failed"; }
-if grep -rqF -- "$password" "$state/build.log" "$release"; then fail "the password stands in a log or the build folder"; fi
 
 setup_file=$state/dist/Tessavel-$version-setup.exe
 for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$setup_file"; do
@@ -49,6 +106,34 @@ for arch in x86 x64; do
   expect_same_file "$state/zip-$arch.dll" "$release/stage/$arch/Tessavel.dll"
 done
 (cd "$state/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the signed files"
+expect_folder_holds "$state/dist" SHA256SUMS "Tessavel-$version-setup.exe" "Tessavel-$version-x86.zip" "Tessavel-$version-x64.zip"
+modes=$(cd "$state/dist" && stat -c '%a %n' -- . *)
+expected_modes=$(printf '755 .\n'; cd "$state/dist" && printf '644 %s\n' *)
+[ "$modes" = "$expected_modes" ] || fail "under umask 077 the release folder's modes are
+$modes
+expected
+$expected_modes"
+
+# Signing that fails on the setup, after both DLLs and the uninstaller were
+# signed: an osslsigncode first on PATH that refuses the setup only.
+real_osslsigncode=$(command -v osslsigncode)
+mkdir -p "$state/bin"
+cat >"$state/bin/osslsigncode" <<WRAPPER
+#!/usr/bin/env bash
+if [ "\$1" = sign ]; then
+  for arg; do
+    case \$arg in *-setup.exe) echo "osslsigncode (test): no signing of \$arg" >&2; exit 1 ;; esac
+  done
+fi
+exec "$real_osslsigncode" "\$@"
+WRAPPER
+chmod +x "$state/bin/osslsigncode"
+PATH=$state/bin:$PATH expect_failed_run setup-signing-fails "signing Tessavel-$version-setup.exe .* failed" \
+  SIGN_CERT="$cert/code.pfx" SIGN_PASS_FILE="$cert/pass"
+grep -qF "signed and verified uninstall.exe" "$state/setup-signing-fails.log" ||
+  fail "the uninstaller was not signed before the setup's signing failed"
+
+if grep -rqF -- "$password" "$state"/*.log "$state"/release*; then fail "the password stands in an output or a build folder"; fi
 
 # The uninstaller is inside the setup: install it and check what it wrote.
 expect_exit 0 "signed setup /S" "$setup_file" /S
@@ -58,7 +143,7 @@ expect_same_file "$linux_pf32/Tessavel.dll" "$release/stage/x86/Tessavel.dll"
 
 # A certificate and key pair, and a password file for the key.
 cp "$dll_x86" "$state/pair.dll"
-TESSAVEL_SIGN_CERT=$cert/cert.pem TESSAVEL_SIGN_KEY=$cert/key.pem TESSAVEL_SIGN_PASS_FILE=$cert/pass \
+TESSAVEL_SIGN_CERT=$cert/code.pem TESSAVEL_SIGN_KEY=$cert/code-key.pem TESSAVEL_SIGN_PASS_FILE=$cert/pass \
   "$top/setup/sign.sh" "$state/pair.dll" >/dev/null || fail "signing with a certificate and key pair failed"
 expect_signed "$state/pair.dll"
 
