@@ -34,12 +34,6 @@ constexpr char kScript[] =
 
 std::atomic<unsigned> g_foldersMade{0};
 
-bool UnderWine() {
-  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-  return kernel && GetProcAddress(kernel, "wine_get_unix_file_name") &&
-         GetFileAttributesW(kShell) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Z:\a\b as the Linux path /a/b.
@@ -97,8 +91,14 @@ std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
 
 }  // namespace
 
+bool RunsUnderWine() {
+  // Wine's kernel32 exports its path conversions; Windows' has none of them.
+  const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+  return kernel && GetProcAddress(kernel, "wine_get_unix_file_name");
+}
+
 WineUnixFolder::WineUnixFolder(const std::wstring& purpose) {
-  if (!UnderWine()) return;
+  if (!RunsUnderWine() || GetFileAttributesW(kShell) == INVALID_FILE_ATTRIBUTES) return;
   const std::wstring path = L"Z:\\tmp\\tessavel-" + purpose + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
                             std::to_wstring(g_foldersMade++);
   if (Exists(path)) RemoveTree(path);  // left by an earlier process of the same id

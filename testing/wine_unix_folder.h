@@ -11,6 +11,9 @@
 
 namespace tessavel::testing {
 
+// True in a program that runs under Wine.
+bool RunsUnderWine();
+
 class WineUnixFolder {
  public:
   enum class FifoWriter {
@@ -24,8 +27,8 @@ class WineUnixFolder {
   WineUnixFolder(const WineUnixFolder&) = delete;
   WineUnixFolder& operator=(const WineUnixFolder&) = delete;
 
-  // False when the program does not run under Wine, or the folder could not
-  // be made.
+  // False when the program does not run under Wine, or the folder (or the
+  // script that makes its FIFOs) could not be made there.
   explicit operator bool() const { return !m_path.empty(); }
   // The folder's path through Z:, in backslashes.
   const std::wstring& path() const { return m_path; }

@@ -76,8 +76,10 @@ TEST_F(UnreadableFileTest, APipeOrADeviceIsRefusedWithoutWaiting) {
       {"CON", L"CON"},
       {"CONIN$", L"CONIN$"},
   };
+  // Under Wine, FIFOs of its Linux side too, reached through Z:.
   WineUnixFolder unix(L"unread");
-  if (unix) {
+  if (RunsUnderWine()) {
+    ASSERT_TRUE(unix) << "no folder in /tmp, or no /bin/sh, reached through Z:";
     cases.push_back({"a FIFO held open by a writer that never writes",
                      unix.AddFifo(L"idle", WineUnixFolder::FifoWriter::kIdle)});
     cases.push_back({"a FIFO without a writer", unix.AddFifo(L"none", WineUnixFolder::FifoWriter::kNone)});
@@ -88,7 +90,6 @@ TEST_F(UnreadableFileTest, APipeOrADeviceIsRefusedWithoutWaiting) {
     ASSERT_FALSE(row.path.empty());
     ExpectRefused(row.path);
   }
-  if (!unix) GTEST_SKIP() << "the FIFO rows need Wine's Linux side";
 }
 #else
 TEST_F(UnreadableFileTest, AFifoOrADeviceIsRefusedWithoutWaiting) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "server/tests/built_files.h"
@@ -24,6 +25,7 @@
 #include "testing/wine_unix_folder.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
+#include "win32/kernel_handle.h"
 #include "win32/popup_menu.h"
 
 namespace tessavel {
@@ -47,8 +49,9 @@ std::wstring DigestLinesOfAbc() {
 TEST(TessavelDllDevicesTest, APipeOrADeviceIsReportedUnreadAndTheNextFileHashed) {
   testing::ComApartment apartment;
   ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  if (!testing::RunsUnderWine()) GTEST_SKIP() << "FIFOs on Z: need Wine's Linux side";
   WineUnixFolder folder(L"devices");
-  if (!folder) GTEST_SKIP() << "FIFOs on Z: need Wine's Linux side";
+  ASSERT_TRUE(folder) << "no folder in /tmp, or no /bin/sh, reached through Z:";
 
   // Plain files when the menu opens; the first two become FIFOs before the
   // command is picked, one held open by a writer that never writes.
@@ -60,6 +63,14 @@ TEST(TessavelDllDevicesTest, APipeOrADeviceIsReportedUnreadAndTheNextFileHashed)
   // A host with a console: CON and CONIN$ then open, as its input.
   FreeConsole();
   ASSERT_TRUE(AllocConsole());
+  const std::pair<const wchar_t*, const char*> consoleNames[] = {{L"CON", "CON"}, {L"CONIN$", "CONIN$"}};
+  for (const auto& [name, label] : consoleNames) {
+    SCOPED_TRACE(label);
+    const KernelHandle console(CreateFileW(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(console) << "no console input to read";
+    EXPECT_EQ(GetFileType(console.Get()), static_cast<DWORD>(FILE_TYPE_CHAR));
+  }
 
   testing::DropListDataObject selection({next, none, idle, L"NUL", L"CON", L"CONIN$"});
   ASSERT_TRUE(testing::PlaceSentinel("before"));
