@@ -138,6 +138,7 @@ std::wstring WineUnixFolder::AddFifo(const std::wstring& name, FifoWriter writer
   const std::wstring keep = PathOf(name + L".keep");
   if (AddFile(name + L".keep", "").empty()) return {};
   m_keepFiles.push_back(keep);
+  DeleteFileW((keep + L".ready").c_str());  // a FIFO of the same name made before
   const std::wstring command = L"sh " + Quoted(LinuxPathOf(PathOf(kScriptName))) + L" " +
                                Quoted(LinuxPathOf(fifo)) + L" " + Quoted(LinuxPathOf(keep)) + L" " +
                                (writer == FifoWriter::kIdle ? L"idle" : L"none");
