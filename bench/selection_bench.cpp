@@ -104,7 +104,7 @@ std::size_t ReadAllPaths(const std::vector<unsigned char>& block) {
 
 // Open, read to the end and close, as the engine opens a file, and nothing else.
 std::size_t ReadWholeFile(const std::wstring& path, std::vector<char>& buffer) {
-  std::ifstream file;
+  DiskFileStream file;
   if (!OpenForBinaryReading(path, file)) throw std::runtime_error("could not open a small file");
   std::size_t total = 0;
   while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || file.gcount() > 0) {

@@ -111,7 +111,7 @@ std::wstring DigestAlone(const std::wstring& path, CryptoPP::HashTransformation&
   CryptoPP::HashFilter filter(hash, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex)));
   auto routes = std::make_unique<LargePieceChannelSwitch>();
   routes->AddDefaultRoute(filter);
-  std::ifstream file;
+  DiskFileStream file;
   if (!OpenForBinaryReading(path, file)) {
     throw std::runtime_error("could not open the benchmark file");
   }

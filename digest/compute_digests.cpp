@@ -1,6 +1,5 @@
 #include "digest/compute_digests.h"
 
-#include <fstream>
 #include <memory>
 #include <utility>
 
@@ -40,7 +39,7 @@ struct DigestHashes {
 // stream would otherwise hash as an empty file, and a read that failed
 // part-way as a shorter one.
 bool PumpWholeFile(const std::wstring& path, std::unique_ptr<CryptoPP::ChannelSwitch> routes) {
-  std::ifstream file;
+  DiskFileStream file;
   if (!OpenForBinaryReading(path, file)) {
     return false;
   }

@@ -7,6 +7,8 @@
 # STATE_DIR holds a private Wine prefix, made once, and the session: an Xvfb
 # display (message boxes need one) and a persistent wineserver, both started
 # by the first program of a test run, so the programs that follow start fast.
+# A program that Wine itself could not start is started once more, and the
+# output says so; the exit status is the program's.
 set -euo pipefail
 
 state=$1
@@ -94,4 +96,67 @@ fi
 
 DISPLAY=$(cat "$state/display")
 export DISPLAY
-exec wine "$@"
+
+# Under heavy load Wine sometimes fails to start a program at all: its
+# start.exe then prints this on standard output, before the program could
+# print anything, and exits with 1. That is no failed test, so the program is
+# started once more. A program that ran is never started again, whatever it
+# printed or returned.
+start_failure='Application could not be started, or no application associated with the specified file.'
+start_failure_detail='ShellExecuteEx failed'
+
+# Passes standard output through as it comes. Output that begins with Wine's
+# start-failure message is kept whole in the file $1 instead, so that it stays
+# out of output others read (CTest reads the list of test cases from it).
+pass_or_hold() {
+  local held=$1 first second
+  if ! IFS= read -r first; then
+    printf '%s' "$first"
+    return 0
+  fi
+  if [ "${first%$'\r'}" != "$start_failure" ]; then
+    printf '%s\n' "$first"
+    exec cat
+  fi
+  if ! IFS= read -r second; then
+    printf '%s\n%s' "$first" "$second"
+    return 0
+  fi
+  case $second in
+    "$start_failure_detail"*) { printf '%s\n%s\n' "$first" "$second"; cat; } >"$held" ;;
+    *) printf '%s\n%s\n' "$first" "$second"; exec cat ;;
+  esac
+}
+
+# Runs the program once; its exit status in `status`, and `start_failed=yes`
+# when Wine could not start it (its message, tidied to one line, in
+# `start_message`).
+run_program() {
+  local held
+  held=$(mktemp "$state/start-output.XXXXXX")
+  set +e
+  wine "$@" | pass_or_hold "$held"
+  status=${PIPESTATUS[0]}
+  set -e
+  start_failed=no
+  if [ -s "$held" ]; then
+    if [ "$status" -eq 1 ]; then
+      start_failed=yes
+      start_message=$(tr -s '\r\n' '  ' <"$held")
+    else
+      # Not start.exe after all: the program's own output, late but whole.
+      cat "$held"
+    fi
+  fi
+  rm -f "$held"
+}
+
+run_program "$@"
+if [ "$start_failed" = yes ]; then
+  echo "wine-run.sh: Wine could not start $1 (${start_message% }); starting it once more" >&2
+  run_program "$@"
+  if [ "$start_failed" = yes ]; then
+    echo "wine-run.sh: Wine could not start $1 the second time either (${start_message% })" >&2
+  fi
+fi
+exit "$status"

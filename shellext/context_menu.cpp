@@ -1,5 +1,6 @@
 // IContextMenu: the one command, its help text and running it.
 #include <climits>
+#include <cstdint>
 
 #include "com/catch_as_hresult.h"
 #include "shellext/create_hash.h"
@@ -25,11 +26,15 @@ int CopyLimit(UINT cchMax) noexcept {
 }  // namespace
 
 STDMETHODIMP CCreateHash::QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idCmdFirst,
-                                           UINT /*idCmdLast*/, UINT uFlags) noexcept {
+                                           UINT idCmdLast, UINT uFlags) noexcept {
   return com::CatchAsHresult([&]() -> HRESULT {
     // The shell asks for the default item only; this handler has none.
     if (uFlags & CMF_DEFAULTONLY) return S_OK;
     if (m_files.empty()) return S_OK;
+    // The identifiers past idCmdLast (and those a wrap past 0xFFFFFFFF lands
+    // on) belong to other handlers: an item there would run another handler's
+    // command when picked. Too small a range gets no item and no identifier.
+    if (std::uint64_t{idCmdFirst} + kCommandOffset > idCmdLast) return MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0);
     const wchar_t* text = m_files.size() == 1 ? kMenuTextOneFile : kMenuTextSeveralFiles;
     // A failed insertion is not the shell's concern: the identifiers still
     // count as used.

@@ -50,7 +50,9 @@ std::vector<DropListEntry> WalkEntries(const unsigned char* block, std::size_t s
 bool ReadDropListBlock(const unsigned char* block, std::size_t size, DropListEntries& list) {
   if (!block || size < sizeof(DropFilesHeader)) return false;
   const DropFilesHeader header = DecodeHeader(block);
-  if (header.pFiles >= size) return false;
+  // A list that starts inside the header would read the header's own fields
+  // as a path: a relative one, resolved against the host's working folder.
+  if (header.pFiles < sizeof(DropFilesHeader) || header.pFiles >= size) return false;
   DropListEntries read;
   read.wide = header.fWide != 0;
   read.entries = WalkEntries(block, size, header.pFiles, read.wide ? 2 : 1);

@@ -40,7 +40,8 @@ struct DropListEntries {
 
 // Reads the list in one pass, never outside the `size` bytes at `block`.
 // False, with `list` left as it was, when the block holds no list: smaller
-// than the header, or with pFiles at or beyond its end. Throws std::bad_alloc.
+// than the header, or with pFiles inside the header or at or beyond the
+// block's end. Throws std::bad_alloc.
 bool ReadDropListBlock(const unsigned char* block, std::size_t size, DropListEntries& list);
 
 // The text of a wide entry, in a string of any 16-bit character type

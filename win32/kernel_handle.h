@@ -18,6 +18,12 @@ class KernelHandle {
 
   explicit operator bool() const noexcept { return m_handle != nullptr && m_handle != INVALID_HANDLE_VALUE; }
   HANDLE Get() const noexcept { return m_handle; }
+  // Gives the handle to a new owner, which closes it from then on.
+  HANDLE Release() noexcept {
+    const HANDLE handle = m_handle;
+    m_handle = nullptr;
+    return handle;
+  }
 
  private:
   HANDLE m_handle;

@@ -8,12 +8,18 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "digest/compute_digests.h"
 #include "testing/temp_folder.h"
 #include "testing/wide_path.h"
+#ifdef _WIN32
+#include "testing/wine_unix_folder.h"
+#include "win32/kernel_handle.h"
+#endif
 
 namespace tessavel::testing {
 namespace {
@@ -47,6 +53,71 @@ TEST_F(UnreadableFileTest, Folder) {
   ExpectRefused(m_folder.PathOf(L"sub folder"));
   ExpectRefused(m_folder.path());
 }
+
+// A pipe or a device is no file on disk: it is refused before a byte is read,
+// so nothing waits on a writer that never writes, and a FIFO without a
+// writer does not hash as empty input. A case that waited would hang here.
+#ifdef _WIN32
+TEST_F(UnreadableFileTest, APipeOrADeviceIsRefusedWithoutWaiting) {
+  // A named pipe whose server never writes: a read would wait for it forever.
+  const std::wstring pipeName = L"\\\\.\\pipe\\tessavel-unread-" + std::to_wstring(GetCurrentProcessId());
+  const KernelHandle pipeServer(CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 0, 0, 0,
+                                                 nullptr));
+  ASSERT_TRUE(pipeServer);
+  struct DeviceCase {
+    const char* name;
+    std::wstring path;
+  };
+  std::vector<DeviceCase> cases = {
+      {"NUL", L"NUL"},
+      {"NUL in the device namespace", L"\\\\.\\NUL"},
+      {"a named pipe whose server never writes", pipeName},
+      // No console here, so these fail to open; with one, see the DLL tests.
+      {"CON", L"CON"},
+      {"CONIN$", L"CONIN$"},
+  };
+  // Under Wine, FIFOs of its Linux side too, reached through Z:.
+  WineUnixFolder unix(L"unread");
+  if (RunsUnderWine()) {
+    ASSERT_TRUE(unix) << "no folder in /tmp, or no /bin/sh, reached through Z:";
+    cases.push_back({"a FIFO held open by a writer that never writes",
+                     unix.AddFifo(L"idle", WineUnixFolder::FifoWriter::kIdle)});
+    cases.push_back({"a FIFO without a writer", unix.AddFifo(L"none", WineUnixFolder::FifoWriter::kNone)});
+    cases.push_back({"Linux's /dev/zero, which never ends", L"Z:\\dev\\zero"});
+  }
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ASSERT_FALSE(row.path.empty());
+    ExpectRefused(row.path);
+  }
+}
+#else
+TEST_F(UnreadableFileTest, AFifoOrADeviceIsRefusedWithoutWaiting) {
+  const std::wstring idle = m_folder.PathOf(L"idle writer");
+  const std::wstring none = m_folder.PathOf(L"no writer");
+  ASSERT_EQ(mkfifo(PathFromWide(idle).c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(PathFromWide(none).c_str(), 0600), 0);
+  // Open for reading and writing, which waits for no reader: a writer that
+  // never writes, and a read would wait on it forever.
+  const int writer = open(PathFromWide(idle).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_NE(writer, -1);
+  struct DeviceCase {
+    const char* name;
+    std::wstring path;
+  };
+  const DeviceCase cases[] = {
+      {"a FIFO held open by a writer that never writes", idle},
+      {"a FIFO without a writer, which reads as empty", none},
+      {"/dev/null, which reads as empty", L"/dev/null"},
+      {"/dev/zero, which never ends", L"/dev/zero"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ExpectRefused(row.path);
+  }
+  close(writer);
+}
+#endif
 
 #ifdef _WIN32
 // Holds a file open, sharing nothing of it, until it goes out of scope.

@@ -83,12 +83,17 @@ class ContextMenuTest : public ::testing::Test {
   TempFolder m_folder;
 };
 
+// idCmdLast is the last identifier the granted range holds: a range without
+// room for offset 1, or one whose offset 1 would wrap past 0xFFFFFFFF onto
+// identifiers of other handlers, gets no item and counts no identifier.
 TEST_F(ContextMenuTest, InsertsTheCommandAtOffsetOneByPosition) {
   struct MenuCase {
     const char* name;
     int files;
     UINT flags;
     const wchar_t* text;  // null: the menu stays as it was
+    UINT first = kFirstId;
+    UINT last = kLastId;
   };
   const MenuCase cases[] = {
       {"one file", 1, CMF_NORMAL, L"Create Checksum"},
@@ -99,6 +104,14 @@ TEST_F(ContextMenuTest, InsertsTheCommandAtOffsetOneByPosition) {
       {"default only", 1, CMF_DEFAULTONLY, nullptr},
       {"default only among other flags", 3, CMF_DEFAULTONLY | CMF_EXPLORE, nullptr},
       {"no files", 0, CMF_NORMAL, nullptr},
+      {"the range that just fits", 1, CMF_NORMAL, L"Create Checksum", 100, 101},
+      {"the range from 0 to 1", 2, CMF_NORMAL, L"Create Checksums", 0, 1},
+      {"a range near the top", 1, CMF_NORMAL, L"Create Checksum", 0xFFFFFFF0, 0xFFFFFFF1},
+      {"a range of one identifier", 1, CMF_NORMAL, nullptr, 100, 100},
+      {"the range from 0 to 0", 3, CMF_NORMAL, nullptr, 0, 0},
+      {"a range that ends before it starts", 1, CMF_NORMAL, nullptr, 200, 100},
+      {"idCmdFirst 0xFFFFFFFF: offset 1 would wrap to 0", 1, CMF_NORMAL, nullptr, 0xFFFFFFFF, 0xFFFFFFFF},
+      {"idCmdFirst 0xFFFFFFFF, idCmdLast 0", 1, CMF_NORMAL, nullptr, 0xFFFFFFFF, 0},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
@@ -106,11 +119,12 @@ TEST_F(ContextMenuTest, InsertsTheCommandAtOffsetOneByPosition) {
     if (row.files > 0) SelectFiles(object, row.files);
     MenuOfOtherHandlers menu;
 
-    const HRESULT result = object.QueryContextMenu(menu.get(), 1, kFirstId, kLastId, row.flags);
+    const HRESULT result = object.QueryContextMenu(menu.get(), 1, row.first, row.last, row.flags);
 
     const auto items = ReadMenu(menu.get());
     if (!row.text) {
-      EXPECT_EQ(result, S_OK);
+      // S_OK: no identifier counted as used.
+      EXPECT_EQ(result, MAKE_HRESULT(SEVERITY_SUCCESS, 0, 0));
       ASSERT_EQ(items.size(), 2u);
       EXPECT_EQ(items[0].id, kOpenId);
       EXPECT_EQ(items[1].id, kPrintId);
@@ -119,7 +133,7 @@ TEST_F(ContextMenuTest, InsertsTheCommandAtOffsetOneByPosition) {
     EXPECT_EQ(result, MAKE_HRESULT(SEVERITY_SUCCESS, 0, 2));
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].id, kOpenId);
-    EXPECT_EQ(items[1].id, kFirstId + 1);
+    EXPECT_EQ(items[1].id, row.first + 1);
     EXPECT_EQ(items[1].text, row.text);
     EXPECT_EQ(items[1].type, static_cast<UINT>(MFT_STRING));
     EXPECT_EQ(items[1].state, static_cast<UINT>(MFS_ENABLED | MFS_UNCHECKED));

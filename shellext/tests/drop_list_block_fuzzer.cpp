@@ -31,7 +31,7 @@ bool ReferenceReading(const std::uint8_t* data, std::size_t size, bool& wide,
                       std::vector<std::u16string>& paths) {
   if (size < 20) return false;
   const std::uint32_t pFiles = data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24;
-  if (pFiles >= size) return false;
+  if (pFiles < 20 || pFiles >= size) return false;
   wide = (data[16] | data[17] | data[18] | data[19]) != 0;
   const std::size_t unitSize = wide ? 2 : 1;
   std::u16string path;

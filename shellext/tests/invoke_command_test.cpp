@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shellext/tests/stack_create_hash.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
+#include "testing/report_lines.h"
 #include "testing/shell_data_object.h"
 #include "testing/summary_box_watcher.h"
 #include "testing/temp_folder.h"
@@ -30,8 +32,24 @@ using testing::SummaryBoxWatcher;
 using testing::TempFolder;
 using testing::TestWindow;
 
+using testing::kAbcFullLines;
+using testing::kAbcShortLines;
+using testing::kEmptyFullLines;
+using testing::kEmptyShortLines;
+
 const std::wstring kPlaced = L"The following was placed on the Windows Clipboard:";
 const std::wstring kNotPlaced = L"The following could not be placed on the Windows Clipboard:";
+
+// One file's block of either text: its name, then its lines.
+std::wstring Block(const std::wstring& name, const std::vector<std::wstring>& lines) {
+  std::wstring block = name + L"\r\n";
+  for (const auto& line : lines) block += line + L"\r\n";
+  return block;
+}
+
+// Each file with its contents: "abc" or the empty message, whose digests
+// the standards publish.
+using NamedContents = std::vector<std::pair<std::wstring, std::string>>;
 
 CMINVOKECOMMANDINFO Invocation(UINT_PTR verb, HWND owner = nullptr) {
   CMINVOKECOMMANDINFO info{};
@@ -53,8 +71,12 @@ class InvokeCommandTest : public ::testing::Test {
     EXPECT_TRUE(NoDialogOfThisProcessIsOpen()) << "a box was left open";
   }
 
-  void SelectFiles(CCreateHash& object, const std::vector<std::wstring>& names) {
-    for (const auto& name : names) m_folder.AddFile(name, "contents of " + std::string(name.begin(), name.end()));
+  void SelectFiles(CCreateHash& object, const NamedContents& files) {
+    std::vector<std::wstring> names;
+    for (const auto& [name, contents] : files) {
+      m_folder.AddFile(name, contents);
+      names.push_back(name);
+    }
     auto dataObject = ShellDataObject(m_folder.path(), names);
     ASSERT_TRUE(dataObject);
     ASSERT_EQ(object.Initialize(nullptr, dataObject.Get(), nullptr), S_OK);
@@ -66,7 +88,7 @@ class InvokeCommandTest : public ::testing::Test {
 
 TEST_F(InvokeCommandTest, RejectedInvocationsTouchNeitherClipboardNorScreen) {
   StackCreateHash object;
-  SelectFiles(object, {L"a.txt"});
+  SelectFiles(object, {{L"a.txt", "abc"}});
   const DWORD sequenceBefore = GetClipboardSequenceNumber();
 
   static const char kVerbOne[] = "1";
@@ -107,8 +129,12 @@ TEST_F(InvokeCommandTest, RejectedInvocationsTouchNeitherClipboardNorScreen) {
 
 TEST_F(InvokeCommandTest, PlacesTheReportOnTheClipboardAndShowsItsSummary) {
   StackCreateHash object;
-  SelectFiles(object, {L"c.txt", L"a.txt", L"b.txt"});
-  const ChecksumReport expected = CCreateHash::BuildChecksumReport(object.GetFiles());
+  SelectFiles(object, {{L"c.txt", "abc"}, {L"a.txt", "abc"}, {L"b.txt", ""}});
+  // In path order; the summary shows the digests of the first two files only.
+  const std::wstring expectedClipboard = Block(L"a.txt", kAbcFullLines) + L"\r\n" +
+                                         Block(L"b.txt", kEmptyFullLines) + L"\r\n" + Block(L"c.txt", kAbcFullLines);
+  const std::wstring expectedSummary = kPlaced + L"\r\n\r\n" + Block(L"a.txt", kAbcShortLines) +
+                                       Block(L"b.txt", kEmptyShortLines) + Block(L"c.txt", {L" ..."});
   TestWindow owner;
   ASSERT_NE(owner.get(), nullptr);
 
@@ -119,15 +145,14 @@ TEST_F(InvokeCommandTest, PlacesTheReportOnTheClipboardAndShowsItsSummary) {
 
   const auto placed = ReadClipboardUnicodeText();
   ASSERT_TRUE(placed.present);
-  EXPECT_EQ(placed.text, expected.clipboardText);
-  EXPECT_EQ(placed.blockBytes, 2 * expected.clipboardText.size() + 2);
+  EXPECT_EQ(placed.text, expectedClipboard);
+  EXPECT_EQ(placed.blockBytes, 2 * expectedClipboard.size() + 2);
   EXPECT_NE(placed.text.find(L"\r\n"), std::wstring::npos);
   EXPECT_TRUE(ReadSentinel().empty());
   EXPECT_EQ(GetClipboardOwner(), owner.get());
 
   ASSERT_TRUE(box.seen);
-  EXPECT_EQ(box.text, expected.summaryText);
-  EXPECT_EQ(box.text.compare(0, kPlaced.size(), kPlaced), 0);
+  EXPECT_EQ(box.text, expectedSummary);
   EXPECT_EQ(box.owner, owner.get());
   EXPECT_TRUE(box.informationIcon);
   EXPECT_EQ(box.visibleButtons, std::vector<int>{IDOK});
@@ -136,8 +161,7 @@ TEST_F(InvokeCommandTest, PlacesTheReportOnTheClipboardAndShowsItsSummary) {
 
 TEST_F(InvokeCommandTest, RunsWithoutOwnerEvenWhenAskedForNoUserInterface) {
   StackCreateHash object;
-  SelectFiles(object, {L"only.txt"});
-  const ChecksumReport expected = CCreateHash::BuildChecksumReport(object.GetFiles());
+  SelectFiles(object, {{L"only.txt", "abc"}});
 
   // The extended record's own fields are not read: lpVerbW names nothing here.
   CMINVOKECOMMANDINFOEX info{};
@@ -149,10 +173,10 @@ TEST_F(InvokeCommandTest, RunsWithoutOwnerEvenWhenAskedForNoUserInterface) {
   ASSERT_EQ(object.InvokeCommand(reinterpret_cast<CMINVOKECOMMANDINFO*>(&info)), S_OK);
   const auto box = watcher.Finish();
 
-  EXPECT_EQ(ReadClipboardUnicodeText().text, expected.clipboardText);
+  EXPECT_EQ(ReadClipboardUnicodeText().text, Block(L"only.txt", kAbcFullLines));
   EXPECT_EQ(GetClipboardOwner(), nullptr);
   ASSERT_TRUE(box.seen);
-  EXPECT_EQ(box.text, expected.summaryText);
+  EXPECT_EQ(box.text, kPlaced + L"\r\n\r\n" + Block(L"only.txt", kAbcShortLines));
   EXPECT_EQ(box.owner, nullptr);
 }
 
@@ -173,10 +197,10 @@ TEST_F(InvokeCommandTest, AnEmptyListPlacesEmptyTextAndShowsTheHeaderAlone) {
 
 TEST_F(InvokeCommandTest, AClipboardHeldElsewhereGetsNothingAndTheSummarySaysSo) {
   StackCreateHash object;
-  SelectFiles(object, {L"a.txt", L"b.txt"});
-  const ChecksumReport expected = CCreateHash::BuildChecksumReport(object.GetFiles());
-  ASSERT_EQ(expected.summaryText.compare(0, kPlaced.size(), kPlaced), 0);
-  const std::wstring expectedSummary = kNotPlaced + expected.summaryText.substr(kPlaced.size());
+  SelectFiles(object, {{L"a.txt", "abc"}, {L"b.txt", ""}});
+  // Two files: an empty line between their blocks in the summary too.
+  const std::wstring expectedSummary =
+      kNotPlaced + L"\r\n\r\n" + Block(L"a.txt", kAbcShortLines) + L"\r\n" + Block(L"b.txt", kEmptyShortLines);
 
   testing::SummaryBoxSighting box;
   {

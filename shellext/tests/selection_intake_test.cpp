@@ -218,6 +218,18 @@ TEST_F(SelectionIntakeTest, ADropListThatDoesNotFitItsBlockIsNeverReadPastItsEnd
     return block;
   };
   const std::wstring twoPaths = second + L'\0' + third;  // the second without its null
+  // pFiles 4: read from there as UTF-16, the header's own fields spell the
+  // relative path "b.txt" (pt.x "b.", pt.y "tx", fNC "t" and its null).
+  const auto headerReadAsAPath = [] {
+    DROPFILES fields{};
+    fields.pFiles = 4;
+    fields.pt.x = L'b' | L'.' << 16;
+    fields.pt.y = L't' | L'x' << 16;
+    fields.fNC = L't';
+    fields.fWide = TRUE;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&fields);
+    return Bytes(bytes, bytes + sizeof fields);
+  };
 
   struct BadBlockCase {
     const char* name;
@@ -231,6 +243,9 @@ TEST_F(SelectionIntakeTest, ADropListThatDoesNotFitItsBlockIsNeverReadPastItsEnd
        E_INVALIDARG, {first}},
       {"pFiles far outside the block", join(header(0x7FFFFFF0, TRUE), wideUnits(second + L'\0' + L'\0')),
        E_INVALIDARG, {first}},
+      {"pFiles inside the header", join(headerReadAsAPath(), wideUnits(second + L'\0' + L'\0')), E_INVALIDARG,
+       {first}},
+      {"pFiles 0", join(header(0, TRUE), wideUnits(second + L'\0' + L'\0')), E_INVALIDARG, {first}},
       {"the only path without its null", join(header(sizeof(DROPFILES), TRUE), wideUnits(second)), E_INVALIDARG,
        {first}},
       {"the last path without its null", join(header(sizeof(DROPFILES), TRUE), wideUnits(twoPaths)), S_OK,
