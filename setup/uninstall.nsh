@@ -1,9 +1,14 @@
-; The uninstaller: both DLLs unregistered by their own regsvr32 /u, then the
-; files, the folders and the Uninstall entry removed. If an unregistration
-; fails, the DLLs already unregistered are registered again and nothing is
-; removed, so the uninstaller can be run again. A DLL still loaded is moved
+; The uninstaller: Tessavel's registration taken out of each registry view,
+; then the files, the folders and the Uninstall entry removed. A view that no
+; longer registers the installed DLL (someone unregistered it, or registered
+; another copy since) needs nothing. Where the DLL is gone, or its regsvr32 /u
+; stops at a part already removed, the keys that name it are deleted here.
+; Only if a registration of the installed DLL stays after all that does the
+; uninstaller fail: the views it unregistered are registered again and
+; nothing is removed, so it can be run again. A DLL still loaded is moved
 ; aside and deleted at the next restart.
 !include LogicLib.nsh
+!include log.nsh
 !include dll_file.nsh
 !include registration.nsh
 !include uninstall_entry.nsh
@@ -14,22 +19,51 @@ Var UnUnregistered64
 Var UnUnregistered32
 Var UnRestartNeeded
 
-!macro UnregisterDll BITS
+!macro UnregisterView BITS
   StrCpy $UnUnregistered${BITS} 0
   ${If} $UnFailure == ""
-  ${AndIf} ${FileExists} "$Folder${BITS}\Tessavel.dll"
-    !insertmacro RunRegsvr32 ${BITS} "/u" $UnResult
+    !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
     ${If} $UnResult == 0
-      StrCpy $UnUnregistered${BITS} 1
+      !insertmacro Log "The ${BITS}-bit registry view registers no $Folder${BITS}\Tessavel.dll: nothing to unregister there."
     ${Else}
-      StrCpy $UnFailure "Unregistering $Folder${BITS}\Tessavel.dll failed (regsvr32 /u: $UnResult)."
+      ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
+        !insertmacro RunRegsvr32 ${BITS} "/u" "$Folder${BITS}\Tessavel.dll" $UnResult
+        ${If} $UnResult == 0
+          StrCpy $UnUnregistered${BITS} 1
+        ${EndIf}
+      ${Else}
+        !insertmacro Log "$Folder${BITS}\Tessavel.dll is missing: its registration is removed without it."
+        StrCpy $UnResult "missing"
+      ${EndIf}
+      ${If} $UnResult != 0
+        !insertmacro RemoveKeysNamingDll ${BITS} "$Folder${BITS}\Tessavel.dll"
+        ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
+          StrCpy $UnUnregistered${BITS} 1
+        ${EndIf}
+        !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
+        ${If} $UnResult != 0
+          StrCpy $UnFailure "The ${BITS}-bit registration of $Folder${BITS}\Tessavel.dll could not be removed."
+        ${EndIf}
+      ${EndIf}
     ${EndIf}
   ${EndIf}
 !macroend
 
 !macro RegisterAgain BITS
   ${If} $UnUnregistered${BITS} == 1
-    !insertmacro RunRegsvr32 ${BITS} "" $UnResult
+    !insertmacro RunRegsvr32 ${BITS} "" "$Folder${BITS}\Tessavel.dll" $UnResult
+  ${EndIf}
+!macroend
+
+; A view that registers another copy of Tessavel (the zip's DLL, registered
+; by hand) lost the keys both views share with the unregistration of ours:
+; that copy is registered again, last.
+!macro RegisterRemainingCopy BITS
+  !insertmacro ReadRegisteredServer ${BITS} $UnResult
+  ${If} $UnResult != ""
+  ${AndIf} ${FileExists} $UnResult
+    !insertmacro Log "The ${BITS}-bit view registers another copy, $UnResult: registering it again for the keys both views share."
+    !insertmacro RunRegsvr32 ${BITS} "" "$UnResult" $UnResult
   ${EndIf}
 !macroend
 
@@ -43,12 +77,14 @@ Var UnRestartNeeded
 ; for is the one doing the work. NSIS keeps its own file open while it runs,
 ; without sharing deletion: the file can be neither deleted nor moved aside
 ; now. Windows deletes it, and then the folder, when it restarts; nothing
-; registered points at it any more, so that alone needs no restart.
+; registered points at it any more, so that alone needs no restart. A setup
+; run before the restart takes both out of what is due then.
 !macro RemoveOwnFile
   IfRebootFlag 0 +2
   StrCpy $UnRestartNeeded 1
   Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   RMDir /REBOOTOK "$INSTDIR"
+  !insertmacro Log "$INSTDIR\uninstall.exe and its folder are deleted when Windows restarts"
   ${If} $UnRestartNeeded == 1
     SetRebootFlag true
   ${Else}
@@ -57,8 +93,10 @@ Var UnRestartNeeded
 !macroend
 
 Function un.onInit
+  !insertmacro OpenLog "Tessavel-uninstall.log"
   !insertmacro RequireAdministrator
   !insertmacro FindTargets
+  !insertmacro PlaceTargets
 FunctionEnd
 
 Section "Uninstall"
@@ -69,25 +107,33 @@ Section "Uninstall"
   ${If} ${Errors}
   ${AndIfNot} ${FileExists} "$Folder32\Tessavel.dll"
   ${AndIfNot} ${FileExists} "$Folder64\Tessavel.dll"
+    !insertmacro Log "Tessavel is not installed; nothing was removed."
     MessageBox MB_OK|MB_ICONSTOP "Tessavel is not installed; nothing was removed." /SD IDOK
     SetErrorLevel 2
     Abort "Tessavel is not installed."
   ${EndIf}
+  !insertmacro Log "Removing Tessavel from $INSTDIR"
 
   ${If} $Folder64 != ""
-    !insertmacro UnregisterDll 64
+    !insertmacro UnregisterView 64
   ${EndIf}
-  !insertmacro UnregisterDll 32
+  !insertmacro UnregisterView 32
   ${If} $UnFailure != ""
-    DetailPrint "$UnFailure"
+    !insertmacro Log "$UnFailure"
     !insertmacro RegisterAgain 32
     ${If} $Folder64 != ""
       !insertmacro RegisterAgain 64
     ${EndIf}
-    MessageBox MB_OK|MB_ICONSTOP "Tessavel was not removed: $UnFailure" /SD IDOK
+    !insertmacro Log "Tessavel was not removed."
+    MessageBox MB_OK|MB_ICONSTOP "Tessavel was not removed: $UnFailure$\r$\nClose the programs that use Tessavel and run the removal again as administrator; the log is $TEMP\Tessavel-uninstall.log." /SD IDOK
     SetErrorLevel 2
     Abort "$UnFailure"
   ${EndIf}
+  !insertmacro RemoveSharedKeys
+  ${If} $Folder64 != ""
+    !insertmacro RegisterRemainingCopy 64
+  ${EndIf}
+  !insertmacro RegisterRemainingCopy 32
 
   !insertmacro RemoveFolder 32
   ${If} $Folder32 != $INSTDIR
@@ -98,4 +144,5 @@ Section "Uninstall"
   ${EndIf}
   !insertmacro RemoveUninstallEntry
   !insertmacro RemoveOwnFile
+  !insertmacro Log "Tessavel is removed."
 SectionEnd

@@ -11,7 +11,7 @@ expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
 expect_same_file "$linux_pf32/Tessavel.dll" "$dll_x86"
 expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
 expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
-expect_uninstall_entry "$probe_x64" "$pf64" "$(kib_of "$dll_x64" "$dll_x86")"
+expect_uninstall_entry "$probe_x64" "$pf64" "$version" "$linux_pf64/Tessavel.dll" "$linux_pf64/uninstall.exe" "$linux_pf32/Tessavel.dll"
 expect_no_uninstall_entry "$probe_x86"
 [ -z "$(pending_renames)" ] || fail "renames due at restart after a fresh install: $(pending_renames)"
 

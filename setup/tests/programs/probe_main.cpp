@@ -3,6 +3,7 @@
 //
 //   release_probe registered DLL       registration as regsvr32 DLL leaves it
 //   release_probe unregistered         as regsvr32 /u leaves it
+//   release_probe classes-unregistered no class of this view registered
 //   release_probe uninstall-entry      prints the Uninstall entry's values
 //   release_probe pending-renames      prints PendingFileRenameOperations
 //   release_probe registration         prints the registration's entries
@@ -21,12 +22,13 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"registered" && argc == 3) return CheckRegistered(argv[2]);
   if (command == L"unregistered" && argc == 2) return CheckUnregistered();
+  if (command == L"classes-unregistered" && argc == 2) return CheckClassesUnregistered();
   if (command == L"uninstall-entry" && argc == 2) return PrintUninstallEntry();
   if (command == L"pending-renames" && argc == 2) return PrintPendingRenames();
   if (command == L"registration" && argc == 2) return PrintRegistration();
   if (command == L"run-entry" && argc == 3) return RunRegisteredCommand(argv[2]);
   if (command == L"run" && argc == 3) return RunCommandLine(argv[2]);
-  PrintLine(L"usage: release_probe registered DLL | unregistered | uninstall-entry | pending-renames | registration |"
+  PrintLine(L"usage: release_probe registered DLL | unregistered | classes-unregistered | uninstall-entry | pending-renames | registration |"
             L" run-entry VALUE | run COMMAND_LINE");
   return 2;
 }
