@@ -8,13 +8,13 @@
 
 Var LogFile
 
-!macro OpenLog NAME
+!macro OpenLog NAME TITLE
   ClearErrors
   FileOpen $LogFile "$TEMP\${NAME}" w
   ${If} ${Errors}
     StrCpy $LogFile ""
   ${Else}
-    FileWriteUTF16LE /BOM $LogFile "$EXEPATH $CMDLINE$\r$\n"
+    FileWriteUTF16LE /BOM $LogFile "${TITLE}: $CMDLINE$\r$\n"
   ${EndIf}
   ClearErrors
 !macroend

@@ -35,9 +35,9 @@ Var NativeMachine
 !macroend
 
 ; Refuses, before anything is written, a Windows for which Tessavel has no
-; DLL: an ARM64 Explorer cannot load the x64 one.
+; DLL: an ARM64 Explorer cannot load the x64 one. (The uninstaller refuses
+; nothing: whatever an earlier setup left, it can remove.)
 !macro RequireSupportedMachine
-  !insertmacro ReadNativeMachine
   ${If} $NativeMachine == ${MACHINE_ARM64}
     !insertmacro Refuse "Tessavel has no ARM64 build yet: this Windows runs on ARM64, whose Explorer cannot load Tessavel's x64 or x86 DLL. Nothing was changed."
   ${ElseIf} $NativeMachine != ${MACHINE_AMD64}
@@ -47,13 +47,13 @@ Var NativeMachine
 !macroend
 
 !macro FindTargets
-  !insertmacro RequireSupportedMachine
-  ${If} $NativeMachine == ${MACHINE_AMD64}
-    StrCpy $Regsvr32_64 "$WINDIR\System32\regsvr32.exe"
-    StrCpy $Regsvr32_32 "$WINDIR\SysWOW64\regsvr32.exe"
-  ${Else}
+  !insertmacro ReadNativeMachine
+  ${If} $NativeMachine == ${MACHINE_I386}
     StrCpy $Regsvr32_64 ""
     StrCpy $Regsvr32_32 "$WINDIR\System32\regsvr32.exe"
+  ${Else}
+    StrCpy $Regsvr32_64 "$WINDIR\System32\regsvr32.exe"
+    StrCpy $Regsvr32_32 "$WINDIR\SysWOW64\regsvr32.exe"
   ${EndIf}
   !insertmacro UseUninstallEntryView
 !macroend

@@ -69,9 +69,10 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 
 ; No InstallDir: $INSTDIR is empty here unless /D gave it.
 Function .onInit
-  !insertmacro OpenLog "Tessavel-setup.log"
+  !insertmacro OpenLog "Tessavel-setup.log" "Tessavel ${VERSION} setup"
   !insertmacro RequireAdministrator
   !insertmacro FindTargets
+  !insertmacro RequireSupportedMachine
   !insertmacro ChooseFolder
   !insertmacro RefuseDowngrade
 FunctionEnd

@@ -93,7 +93,7 @@ Var UnRestartNeeded
 !macroend
 
 Function un.onInit
-  !insertmacro OpenLog "Tessavel-uninstall.log"
+  !insertmacro OpenLog "Tessavel-uninstall.log" "Tessavel ${VERSION} uninstaller"
   !insertmacro RequireAdministrator
   !insertmacro FindTargets
   !insertmacro PlaceTargets

@@ -117,10 +117,12 @@ case $test_name in
   sequence.removal_keeps_hand_x86_copy)
     steps="setup hand-register-x86 uninstall"
     files="hand/x86/Tessavel.dll pf/uninstall.exe" pending="pf/uninstall.exe pf/"
-    view32=hand/x86/Tessavel.dll exits="0 0 0" ;;
+    view32=hand/x86/Tessavel.dll exits="0 0 0"
+    logged="uninstall: The 32-bit view registers another copy, C:\\Hand\\x86\\Tessavel.dll" ;;
   sequence.failed_setup_keeps_hand_x86_copy)
     steps="hand-register-x86 broken-setup"
-    files="hand/x86/Tessavel.dll" view32=hand/x86/Tessavel.dll exits="0 2" ;;
+    files="hand/x86/Tessavel.dll" view32=hand/x86/Tessavel.dll exits="0 2"
+    logged="setup: 32-bit regsvr32 C:\\Hand\\x86\\Tessavel.dll: exit code 0" ;;
   *)
     fail "no row $test_name"
     finish_test ;;
