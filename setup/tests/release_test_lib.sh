@@ -144,6 +144,20 @@ expect_no_uninstall_entry() {
   [ "$entry" = "absent" ] || fail "an Uninstall entry is left: $entry"
 }
 
+# FILE carries Tessavel's icon: every image of the .ico the release drew.
+expect_tessavel_icon() {
+  python3 - "$icon" "$1" <<'PYTHON' || fail "$1 does not carry Tessavel's icon"
+import struct, sys
+icon, program = (open(name, "rb").read() for name in sys.argv[1:3])
+count = struct.unpack_from("<H", icon, 4)[0]
+for entry in range(count):
+    size, offset = struct.unpack_from("<II", icon, 6 + 16 * entry + 8)
+    if icon[offset:offset + size] not in program:
+        sys.exit(1)
+sys.exit(0 if count else 1)
+PYTHON
+}
+
 kib_of() { local total=0 f; for f in "$@"; do total=$((total + $(stat -c %s "$f"))); done; echo $((total / 1024)); }
 
 # Right-clicks a file holding "abc" through shellhost of that bitness and
