@@ -1,7 +1,8 @@
 ; Every run, silent or not, leaves its trace in a fixed file of %TEMP%:
 ; Tessavel-setup.log for the setup, Tessavel-uninstall.log for the
-; uninstaller, each begun anew by its run (UTF-16, as paths may need). A line
-; goes to the details window too, where there is one.
+; uninstaller, each run appending to it after a line that names the run
+; (UTF-16, as paths may need). A line goes to the details window too, where
+; there is one.
 !ifndef TESSAVEL_LOG_NSH
 !define TESSAVEL_LOG_NSH
 !include LogicLib.nsh
@@ -10,11 +11,15 @@ Var LogFile
 
 !macro OpenLog NAME TITLE
   ClearErrors
-  FileOpen $LogFile "$TEMP\${NAME}" w
+  FileOpen $LogFile "$TEMP\${NAME}" a
   ${If} ${Errors}
     StrCpy $LogFile ""
   ${Else}
-    FileWriteUTF16LE /BOM $LogFile "${TITLE}: $CMDLINE$\r$\n"
+    FileSeek $LogFile 0 END $0
+    ${If} $0 == 0
+      FileWriteUTF16LE /BOM $LogFile ""
+    ${EndIf}
+    FileWriteUTF16LE $LogFile "${TITLE}: $CMDLINE$\r$\n"
   ${EndIf}
   ClearErrors
 !macroend

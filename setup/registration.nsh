@@ -86,24 +86,26 @@
 !macro RemoveKeysNamingDll BITS DLL
   Push $R7
   SetRegView ${BITS}
-  ReadRegStr $R7 HKCR "${CREATEHASH_SERVER_KEY}" ""
-  ${If} $R7 == "${DLL}"
-    DeleteRegKey HKCR "CLSID\${TESSAVEL_CLSID_CREATEHASH}"
-    !insertmacro Log "Deleted HKCR\CLSID\${TESSAVEL_CLSID_CREATEHASH} (${BITS}-bit view), which named ${DLL}"
-  ${EndIf}
-  ReadRegStr $R7 HKCR "${MODULESCRIPT_SERVER_KEY}" ""
-  ${If} $R7 == "${DLL}"
-    DeleteRegKey HKCR "CLSID\${TESSAVEL_CLSID_MODULESCRIPT}"
-    !insertmacro Log "Deleted HKCR\CLSID\${TESSAVEL_CLSID_MODULESCRIPT} (${BITS}-bit view), which named ${DLL}"
-  ${EndIf}
-  ReadRegStr $R7 HKCR "${TYPELIB_LCID_KEY}\win${BITS}" ""
-  ${If} $R7 == "${DLL}"
-    DeleteRegKey HKCR "${TYPELIB_LCID_KEY}\win${BITS}"
-    DeleteRegKey /ifempty HKCR "${TYPELIB_LCID_KEY}"
-    !insertmacro Log "Deleted HKCR\${TYPELIB_LCID_KEY}\win${BITS}, which named ${DLL}"
-  ${EndIf}
+  !insertmacro DeleteKeyNamingDll "CLSID\${TESSAVEL_CLSID_CREATEHASH}" "${CREATEHASH_SERVER_KEY}" ${BITS} "${DLL}"
+  !insertmacro DeleteKeyNamingDll "CLSID\${TESSAVEL_CLSID_MODULESCRIPT}" "${MODULESCRIPT_SERVER_KEY}" ${BITS} "${DLL}"
+  !insertmacro DeleteKeyNamingDll "${TYPELIB_LCID_KEY}\win${BITS}" "${TYPELIB_LCID_KEY}\win${BITS}" ${BITS} "${DLL}"
+  DeleteRegKey /ifempty HKCR "${TYPELIB_LCID_KEY}"
   !insertmacro UseUninstallEntryView
   Pop $R7
+!macroend
+
+; KEY, when NAMING (itself or below it) names DLL; $R7 is free to use.
+!macro DeleteKeyNamingDll KEY NAMING BITS DLL
+  ReadRegStr $R7 HKCR "${NAMING}" ""
+  ${If} $R7 == "${DLL}"
+    ClearErrors
+    DeleteRegKey HKCR "${KEY}"
+    ${If} ${Errors}
+      !insertmacro Log "HKCR\${KEY} (${BITS}-bit view), which names ${DLL}, refuses deletion"
+    ${Else}
+      !insertmacro Log "Deleted HKCR\${KEY} (${BITS}-bit view), which named ${DLL}"
+    ${EndIf}
+  ${EndIf}
 !macroend
 
 ; The shared keys and the interface's keys, once no view registers a

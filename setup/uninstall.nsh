@@ -4,8 +4,9 @@
 ; another copy since) needs nothing. Where the DLL is gone, or its regsvr32 /u
 ; stops at a part already removed, the keys that name it are deleted here.
 ; Only if a registration of the installed DLL stays after all that does the
-; uninstaller fail: the views it unregistered are registered again and
-; nothing is removed, so it can be run again. A DLL still loaded is moved
+; uninstaller fail: the installed DLLs are registered again (the x86 one last,
+; for the keys both views share) and nothing is removed, so that it can be
+; run again once the key that refused deletion is opened up. A DLL still loaded is moved
 ; aside and deleted at the next restart.
 !include LogicLib.nsh
 !include log.nsh
@@ -15,12 +16,10 @@
 
 Var UnFailure
 Var UnResult
-Var UnUnregistered64
-Var UnUnregistered32
+Var UnRegisteredAgain
 Var UnRestartNeeded
 
 !macro UnregisterView BITS
-  StrCpy $UnUnregistered${BITS} 0
   ${If} $UnFailure == ""
     !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
     ${If} $UnResult == 0
@@ -28,30 +27,30 @@ Var UnRestartNeeded
     ${Else}
       ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
         !insertmacro RunRegsvr32 ${BITS} "/u" "$Folder${BITS}\Tessavel.dll" $UnResult
-        ${If} $UnResult == 0
-          StrCpy $UnUnregistered${BITS} 1
-        ${EndIf}
       ${Else}
         !insertmacro Log "$Folder${BITS}\Tessavel.dll is missing: its registration is removed without it."
-        StrCpy $UnResult "missing"
       ${EndIf}
+      ; What regsvr32 /u left, or what a missing DLL's registration wrote.
+      !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
       ${If} $UnResult != 0
         !insertmacro RemoveKeysNamingDll ${BITS} "$Folder${BITS}\Tessavel.dll"
-        ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
-          StrCpy $UnUnregistered${BITS} 1
-        ${EndIf}
         !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
         ${If} $UnResult != 0
-          StrCpy $UnFailure "The ${BITS}-bit registration of $Folder${BITS}\Tessavel.dll could not be removed."
+          StrCpy $UnFailure "The ${BITS}-bit registration of $Folder${BITS}\Tessavel.dll does not come off: a key of it (under HKEY_CLASSES_ROOT\CLSID or \TypeLib) refuses deletion."
         ${EndIf}
       ${EndIf}
     ${EndIf}
   ${EndIf}
 !macroend
 
+; After a failure, every installed DLL, unregistered or not: the one not
+; unregistered lost the keys both views share all the same.
 !macro RegisterAgain BITS
-  ${If} $UnUnregistered${BITS} == 1
+  ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
     !insertmacro RunRegsvr32 ${BITS} "" "$Folder${BITS}\Tessavel.dll" $UnResult
+    ${If} $UnResult != 0
+      StrCpy $UnRegisteredAgain 0
+    ${EndIf}
   ${EndIf}
 !macroend
 
@@ -120,12 +119,17 @@ Section "Uninstall"
   !insertmacro UnregisterView 32
   ${If} $UnFailure != ""
     !insertmacro Log "$UnFailure"
-    !insertmacro RegisterAgain 32
+    StrCpy $UnRegisteredAgain 1
     ${If} $Folder64 != ""
       !insertmacro RegisterAgain 64
     ${EndIf}
-    !insertmacro Log "Tessavel was not removed."
-    MessageBox MB_OK|MB_ICONSTOP "Tessavel was not removed: $UnFailure$\r$\nClose the programs that use Tessavel and run the removal again as administrator; the log is $TEMP\Tessavel-uninstall.log." /SD IDOK
+    !insertmacro RegisterAgain 32
+    ${If} $UnRegisteredAgain == 1
+      !insertmacro Log "Tessavel was not removed; both DLLs are registered again."
+    ${Else}
+      !insertmacro Log "Tessavel was not removed, and a DLL could not be registered again."
+    ${EndIf}
+    MessageBox MB_OK|MB_ICONSTOP "Tessavel was not removed: $UnFailure$\r$\nGive administrators full control of that key (the log, $TEMP\Tessavel-uninstall.log, names it), then run the removal again." /SD IDOK
     SetErrorLevel 2
     Abort "$UnFailure"
   ${EndIf}

@@ -18,15 +18,16 @@
 # start of the next, which carries out what is due at restart), hold-x64 / release-x64 (a
 # process holding the installed x64 DLL), delete-x64-dll / delete-x86-dll (by
 # hand), hand-register-x64/x86 and hand-unregister-x64/x86 (regsvr32 of that
-# bitness, as the zip's install text says).
+# bitness, as the zip's install text says), lock-x64-class / unlock-x64-class
+# (a key under the x64 view's class registration that nobody may delete).
 #
 # Columns: windows (64 or 32); files (every file under the places);
 # view64 / view32 ("-" for none on 32-bit Windows, "none", or the DLL the view
 # registers fully); entry ("none", or the folder of the entry, whose size
 # must be the installed DLLs' and uninstaller's); pending (what is due at
 # restart, deletions all); exits (one per step that runs a program); logged
-# ("setup: text" or "uninstall: text", separated by "|": the last run's log of
-# the setup or the uninstaller holds that text).
+# ("setup: text" or "uninstall: text", separated by "|": the log of the setup's
+# or the uninstaller's runs holds that text).
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
 windows=64 files="" view64=none view32=none entry=none pending="" logged=""
@@ -51,6 +52,10 @@ case $test_name in
     steps="hand-register-x64 hand-register-x86 setup hand-unregister-x64 hand-unregister-x86 uninstall"
     files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll pf/uninstall.exe" pending="pf/uninstall.exe pf/"
     exits="0 0 0 0 0 0" logged="uninstall: The 64-bit registry view registers no C:\\Program Files\\Tessavel\\Tessavel.dll" ;;
+  sequence.removal_of_protected_registration_fails_then_succeeds)
+    steps="setup lock-x64-class uninstall unlock-x64-class uninstall"
+    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 2 0 0"
+    logged="uninstall: refuses deletion|uninstall: Tessavel was not removed|uninstall: Tessavel is removed." ;;
   sequence.hand_x64_copy_unregistered_before_removal)
     steps="hand-register-x64 hand-register-x86 setup hand-unregister-x64 uninstall"
     files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll pf/uninstall.exe" pending="pf/uninstall.exe pf/"
@@ -177,6 +182,8 @@ run_step() {
     release-x64) release_holder x64; return ;;
     delete-x64-dll) rm "$(linux_place "$folder64/Tessavel.dll")"; return ;;
     delete-x86-dll) rm "$(linux_place "$folder32/Tessavel.dll")"; return ;;
+    lock-x64-class) win "$probe_x64" lock-class || status=$? ;;
+    unlock-x64-class) win "$probe_x64" unlock-class || status=$? ;;
     hand-register-*)
       local arch=${1#hand-register-}
       mkdir -p "$(linux_place "hand/$arch")"
