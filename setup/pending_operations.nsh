@@ -66,8 +66,12 @@ Function DropPendingOperationsOnPlacedFiles
     ${If} $0 == 0
     ${AndIf} $2 == ${REG_MULTI_SZ}
     ${AndIf} $3 > 0
-      ; Room for the terminating empty strings that a value may lack.
-      IntOp $9 $3 + 4
+      ; Room for the terminating empty strings that a value may lack, and
+      ; for reading a whole NSIS string from the last one (the memory comes
+      ; zeroed).
+      IntOp $9 ${NSIS_MAX_STRLEN} * 2
+      IntOp $9 $9 + $3
+      IntOp $9 $9 + 4
       System::Alloc $9
       Pop $4
       System::Alloc $9
