@@ -4,10 +4,10 @@
 ; another copy since) needs nothing. Where the DLL is gone, or its regsvr32 /u
 ; stops at a part already removed, the keys that name it are deleted here.
 ; Only if a registration of the installed DLL stays after all that does the
-; uninstaller fail: the installed DLLs are registered again (the x86 one last,
-; for the keys both views share) and nothing is removed, so that it can be
-; run again once the key that refused deletion is opened up. A DLL still loaded is moved
-; aside and deleted at the next restart.
+; uninstaller fail: the installed DLLs are registered again (the x86 one
+; last, for the keys both views share) and nothing is removed, so that it can
+; be run again once the key that refused deletion is opened up. A DLL still
+; loaded is moved aside and deleted at the next restart.
 !include LogicLib.nsh
 !include log.nsh
 !include dll_file.nsh
@@ -58,11 +58,11 @@ Var UnRestartNeeded
 ; by hand) lost the keys both views share with the unregistration of ours:
 ; that copy is registered again, last.
 !macro RegisterRemainingCopy BITS
-  !insertmacro ReadRegisteredServer ${BITS} $UnResult
-  ${If} $UnResult != ""
-  ${AndIf} ${FileExists} $UnResult
-    !insertmacro Log "The ${BITS}-bit view registers another copy, $UnResult: registering it again for the keys both views share."
-    !insertmacro RunRegsvr32 ${BITS} "" "$UnResult" $UnResult
+  !insertmacro ReadRegisteredServer ${BITS} $0
+  ${If} $0 != ""
+  ${AndIf} ${FileExists} $0
+    !insertmacro Log "The ${BITS}-bit view registers another copy, $0: registering it again for the keys both views share."
+    !insertmacro RunRegsvr32 ${BITS} "" "$0" $UnResult
   ${EndIf}
 !macroend
 
