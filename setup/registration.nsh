@@ -2,7 +2,8 @@
 ; setup and the uninstaller read of it in each registry view.
 ;
 ; Since Windows 7 the two views share HKCR\AppID, HKCR\TypeLib and
-; HKCR\*\ShellEx (only CLSID and Interface are kept apart). So regsvr32 /u of
+; HKCR\*\ShellEx; of the keys Tessavel writes only CLSID and Interface are
+; kept apart (Microsoft, "Registry Keys Affected by WOW64"). So regsvr32 /u of
 ; one DLL also takes the handler key, the AppID and the type library's key
 ; away from the other: whenever one DLL is unregistered while the other stays
 ; registered, the one that stays is registered again afterwards.
