@@ -7,6 +7,7 @@
 !ifndef TESSAVEL_DLL_FILE_NSH
 !define TESSAVEL_DLL_FILE_NSH
 !include LogicLib.nsh
+!include log.nsh
 
 ; Renames FILE to FILE.old-N with the first N not taken; OUT gets the new
 ; name, or "" when the rename failed.
@@ -19,24 +20,40 @@
   ClearErrors
   Rename "${FILE}" "${FILE}.old-$R9"
   ${If} ${Errors}
+    !insertmacro Log "${FILE} could not be moved aside"
     Pop $R9
     StrCpy ${OUT} ""
   ${Else}
+    !insertmacro Log "Moved ${FILE} aside to ${FILE}.old-$R9"
     StrCpy ${OUT} "${FILE}.old-$R9"
     Pop $R9
   ${EndIf}
 !macroend
 
+; Deletes FILE now or, while a process holds it, at the next restart.
+!macro DeleteNowOrAtRestart FILE
+  Delete /REBOOTOK "${FILE}"
+  ${If} ${FileExists} "${FILE}"
+    !insertmacro Log "${FILE} is in use: Windows deletes it when it restarts"
+  ${Else}
+    !insertmacro Log "Deleted ${FILE}"
+  ${EndIf}
+!macroend
+
 ; Deletes FILE now, or moves it aside and deletes it at the next restart.
 !macro RemoveFile FILE
-  ClearErrors
-  Delete "${FILE}"
-  ${If} ${Errors}
-    !insertmacro MoveAside "${FILE}" $R8
-    ${If} $R8 != ""
-      Delete /REBOOTOK "$R8"
+  ${If} ${FileExists} "${FILE}"
+    ClearErrors
+    Delete "${FILE}"
+    ${If} ${Errors}
+      !insertmacro MoveAside "${FILE}" $R8
+      ${If} $R8 != ""
+        !insertmacro DeleteNowOrAtRestart "$R8"
+      ${Else}
+        !insertmacro DeleteNowOrAtRestart "${FILE}"
+      ${EndIf}
     ${Else}
-      Delete /REBOOTOK "${FILE}"
+      !insertmacro Log "Deleted ${FILE}"
     ${EndIf}
   ${EndIf}
 !macroend

@@ -1,22 +1,159 @@
-; regsvr32 of the DLL's own bitness on the DLL in its folder. BITS is 64 or
-; 32; ARGS is "" to register or "/u" to unregister; OUT gets regsvr32's exit
-; code, or "error" when it could not be started.
+; Registration of each DLL, by the regsvr32 of its own bitness, and what the
+; setup and the uninstaller read of it in each registry view.
+;
+; Since Windows 7 the two views share HKCR\AppID, HKCR\TypeLib and
+; HKCR\*\ShellEx; of the keys Tessavel writes only CLSID and Interface are
+; kept apart (Microsoft, "Registry Keys Affected by WOW64"). So regsvr32 /u of
+; one DLL also takes the handler key, the AppID and the type library's key
+; away from the other: whenever one DLL is unregistered while the other stays
+; registered, the one that stays is registered again afterwards.
 !ifndef TESSAVEL_REGISTRATION_NSH
 !define TESSAVEL_REGISTRATION_NSH
 !include x64.nsh
+!include LogicLib.nsh
+!include log.nsh
+!include targets.nsh
+!include "${IDENTIFIERS_NSH}"
 
-!macro RunRegsvr32 BITS ARGS OUT
+; The keys of the registry scripts and of the type library's registration.
+!define CREATEHASH_SERVER_KEY "CLSID\${TESSAVEL_CLSID_CREATEHASH}\InprocServer32"
+!define MODULESCRIPT_SERVER_KEY "CLSID\${TESSAVEL_CLSID_MODULESCRIPT}\InprocServer32"
+!define TYPELIB_KEY "TypeLib\${TESSAVEL_LIBID_TESSAVELLIB}"
+!define TYPELIB_LCID_KEY "${TYPELIB_KEY}\1.0\0"
+!define INTERFACE_KEY "Interface\${TESSAVEL_IID_ICREATEHASH}"
+!define HANDLER_KEY "*\ShellEx\ContextMenuHandlers\Tessavel"
+!define APPID_KEY "AppID\${TESSAVEL_APPID_SERVER}"
+!define APPID_NAME_KEY "AppID\Tessavel.DLL"
+
+; regsvr32 of BITS (64 or 32) with ARGS ("" to register, "/u" to unregister)
+; on DLL; OUT gets its exit code, or "error" when it could not be started.
+!macro RunRegsvr32 BITS ARGS DLL OUT
   !if ${BITS} == 64
     ${DisableX64FSRedirection}
   !endif
   ClearErrors
-  ExecWait '"$Regsvr32_${BITS}" /s ${ARGS} "$Folder${BITS}\Tessavel.dll"' ${OUT}
+  ExecWait '"$Regsvr32_${BITS}" /s ${ARGS} "${DLL}"' ${OUT}
   ${If} ${Errors}
     StrCpy ${OUT} "error"
   ${EndIf}
   !if ${BITS} == 64
     ${EnableX64FSRedirection}
   !endif
-  DetailPrint "regsvr32 ${ARGS} $Folder${BITS}\Tessavel.dll: ${OUT}"
+  !if "${ARGS}" == ""
+    !insertmacro Log "${BITS}-bit regsvr32 ${DLL}: exit code ${OUT}"
+  !else
+    !insertmacro Log "${BITS}-bit regsvr32 ${ARGS} ${DLL}: exit code ${OUT}"
+  !endif
+!macroend
+
+; OUT gets the file that the BITS-bit view registers as Tessavel's server,
+; "" when it registers none.
+!macro ReadRegisteredServer BITS OUT
+  SetRegView ${BITS}
+  ReadRegStr ${OUT} HKCR "${CREATEHASH_SERVER_KEY}" ""
+  ${If} ${OUT} == ""
+    ReadRegStr ${OUT} HKCR "${MODULESCRIPT_SERVER_KEY}" ""
+  ${EndIf}
+  !insertmacro UseUninstallEntryView
+!macroend
+
+; OUT gets 1 when anything in the BITS-bit view names DLL as the server or
+; as the type library's file of that bitness, else 0.
+!macro ViewNamesDll BITS DLL OUT
+  Push $R7
+  StrCpy ${OUT} 0
+  SetRegView ${BITS}
+  ReadRegStr $R7 HKCR "${CREATEHASH_SERVER_KEY}" ""
+  ${If} $R7 == "${DLL}"
+    StrCpy ${OUT} 1
+  ${EndIf}
+  ReadRegStr $R7 HKCR "${MODULESCRIPT_SERVER_KEY}" ""
+  ${If} $R7 == "${DLL}"
+    StrCpy ${OUT} 1
+  ${EndIf}
+  ReadRegStr $R7 HKCR "${TYPELIB_LCID_KEY}\win${BITS}" ""
+  ${If} $R7 == "${DLL}"
+    StrCpy ${OUT} 1
+  ${EndIf}
+  !insertmacro UseUninstallEntryView
+  Pop $R7
+!macroend
+
+; Without regsvr32: deletes what registration writes in the BITS-bit view
+; where it names DLL (both classes, the type library's entry of that
+; bitness). For a DLL that is gone, or whose DllUnregisterServer stops at a
+; part someone else already removed. The keys the views share go later, in
+; RemoveSharedKeys, once neither view registers Tessavel.
+!macro RemoveKeysNamingDll BITS DLL
+  Push $R7
+  SetRegView ${BITS}
+  !insertmacro DeleteKeyNamingDll "CLSID\${TESSAVEL_CLSID_CREATEHASH}" "${CREATEHASH_SERVER_KEY}" ${BITS} "${DLL}"
+  !insertmacro DeleteKeyNamingDll "CLSID\${TESSAVEL_CLSID_MODULESCRIPT}" "${MODULESCRIPT_SERVER_KEY}" ${BITS} "${DLL}"
+  !insertmacro DeleteKeyNamingDll "${TYPELIB_LCID_KEY}\win${BITS}" "${TYPELIB_LCID_KEY}\win${BITS}" ${BITS} "${DLL}"
+  DeleteRegKey /ifempty HKCR "${TYPELIB_LCID_KEY}"
+  !insertmacro UseUninstallEntryView
+  Pop $R7
+!macroend
+
+; KEY, when NAMING (itself or below it) names DLL; $R7 is free to use.
+!macro DeleteKeyNamingDll KEY NAMING BITS DLL
+  ReadRegStr $R7 HKCR "${NAMING}" ""
+  ${If} $R7 == "${DLL}"
+    ClearErrors
+    DeleteRegKey HKCR "${KEY}"
+    ${If} ${Errors}
+      !insertmacro Log "HKCR\${KEY} (${BITS}-bit view), which names ${DLL}, refuses deletion"
+    ${Else}
+      !insertmacro Log "Deleted HKCR\${KEY} (${BITS}-bit view), which named ${DLL}"
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; The shared keys and the interface's keys, once no view registers a
+; Tessavel server and no type library file of either bitness is registered.
+!macro RemoveSharedKeys
+  Push $R7
+  Push $R6
+  StrCpy $R6 ""
+  ${If} $Regsvr32_64 != ""
+    !insertmacro ReadRegisteredServer 64 $R7
+    StrCpy $R6 "$R6$R7"
+  ${EndIf}
+  !insertmacro ReadRegisteredServer 32 $R7
+  StrCpy $R6 "$R6$R7"
+  ReadRegStr $R7 HKCR "${TYPELIB_LCID_KEY}\win32" ""
+  StrCpy $R6 "$R6$R7"
+  ReadRegStr $R7 HKCR "${TYPELIB_LCID_KEY}\win64" ""
+  StrCpy $R6 "$R6$R7"
+  ${If} $R6 == ""
+    ReadRegStr $R7 HKCR "${HANDLER_KEY}" ""
+    ${If} $R7 == "${TESSAVEL_CLSID_CREATEHASH}"
+    ${OrIf} $R7 == "${TESSAVEL_CLSID_MODULESCRIPT}"
+      DeleteRegKey HKCR "${HANDLER_KEY}"
+      !insertmacro Log "Deleted HKCR\${HANDLER_KEY}"
+    ${EndIf}
+    ReadRegStr $R7 HKCR "${APPID_NAME_KEY}" "AppID"
+    ${If} $R7 == "${TESSAVEL_APPID_SERVER}"
+      DeleteRegKey HKCR "${APPID_NAME_KEY}"
+    ${EndIf}
+    DeleteRegKey HKCR "${APPID_KEY}"
+    DeleteRegKey HKCR "${TYPELIB_KEY}"
+    ${If} $Regsvr32_64 != ""
+      SetRegView 64
+      !insertmacro RemoveInterfaceKey
+    ${EndIf}
+    SetRegView 32
+    !insertmacro RemoveInterfaceKey
+    !insertmacro UseUninstallEntryView
+  ${EndIf}
+  Pop $R6
+  Pop $R7
+!macroend
+
+!macro RemoveInterfaceKey
+  ReadRegStr $R7 HKCR "${INTERFACE_KEY}\TypeLib" ""
+  ${If} $R7 == "${TESSAVEL_LIBID_TESSAVELLIB}"
+    DeleteRegKey HKCR "${INTERFACE_KEY}"
+  ${EndIf}
 !macroend
 !endif

@@ -1,31 +1,96 @@
-; Where each DLL goes and which regsvr32 registers it. On 64-bit Windows the
-; x64 DLL serves 64-bit Explorer and is registered by the 64-bit regsvr32 in
-; System32 (reached with file-system redirection off, since the setup is a
-; 32-bit program); the x86 DLL serves 32-bit programs' file dialogs and is
-; registered by the 32-bit one in SysWOW64. 32-bit Windows has the x86 DLL only.
+; Which Windows this is, where each DLL goes and which regsvr32 registers it:
+; every platform and folder decision of the setup and the uninstaller is made
+; here. On 64-bit Windows the x64 DLL serves 64-bit Explorer and is registered
+; by the 64-bit regsvr32 in System32 (reached with file-system redirection
+; off, since the setup is a 32-bit program); the x86 DLL serves 32-bit
+; programs' file dialogs and is registered by the 32-bit one in SysWOW64.
+; 32-bit Windows has the x86 DLL only.
+;
+; A test build may pretend to run on another machine, since Wine runs only on
+; the machine it is: makensis -DTEST_NATIVE_MACHINE=ARM64 (or AMD64, I386).
 !ifndef TESSAVEL_TARGETS_NSH
 !define TESSAVEL_TARGETS_NSH
 !include x64.nsh
 !include LogicLib.nsh
+!include log.nsh
 
 Var Folder64
 Var Folder32
 Var Regsvr32_64
 Var Regsvr32_32
+Var NativeMachine
+
+; IMAGE_FILE_MACHINE_* of the machine Windows runs on, not of the emulation
+; the setup runs in (IsWow64Process2): RunningX64 is true on ARM64 too.
+!define MACHINE_I386 332
+!define MACHINE_AMD64 34404
+!define MACHINE_ARM64 43620
+
+!macro ReadNativeMachine
+  !ifdef TEST_NATIVE_MACHINE
+    StrCpy $NativeMachine ${MACHINE_${TEST_NATIVE_MACHINE}}
+  !else
+    ${GetNativeMachineArchitecture} $NativeMachine
+  !endif
+!macroend
+
+; Refuses, before anything is written, a Windows for which Tessavel has no
+; DLL: an ARM64 Explorer cannot load the x64 one. (The uninstaller refuses
+; nothing: whatever an earlier setup left, it can remove.)
+!macro RequireSupportedMachine
+  ${If} $NativeMachine == ${MACHINE_ARM64}
+    !insertmacro Refuse "Tessavel has no ARM64 build yet: this Windows runs on ARM64, whose Explorer cannot load Tessavel's x64 or x86 DLL. Nothing was changed."
+  ${ElseIf} $NativeMachine != ${MACHINE_AMD64}
+  ${AndIf} $NativeMachine != ${MACHINE_I386}
+    !insertmacro Refuse "Tessavel runs on x64 and x86 Windows only; this one runs on machine type $NativeMachine. Nothing was changed."
+  ${EndIf}
+!macroend
 
 !macro FindTargets
-  ${If} ${RunningX64}
-    StrCpy $Folder64 "$PROGRAMFILES64\Tessavel"
-    StrCpy $Folder32 "$PROGRAMFILES32\Tessavel"
-    StrCpy $Regsvr32_64 "$WINDIR\System32\regsvr32.exe"
-    StrCpy $Regsvr32_32 "$WINDIR\SysWOW64\regsvr32.exe"
-    ; The Uninstall key in the view that "Programs and Features" reads.
-    SetRegView 64
-  ${Else}
-    StrCpy $Folder64 ""
-    StrCpy $Folder32 "$PROGRAMFILES\Tessavel"
+  !insertmacro ReadNativeMachine
+  ${If} $NativeMachine == ${MACHINE_I386}
     StrCpy $Regsvr32_64 ""
     StrCpy $Regsvr32_32 "$WINDIR\System32\regsvr32.exe"
+  ${Else}
+    StrCpy $Regsvr32_64 "$WINDIR\System32\regsvr32.exe"
+    StrCpy $Regsvr32_32 "$WINDIR\SysWOW64\regsvr32.exe"
+  ${EndIf}
+  !insertmacro UseUninstallEntryView
+!macroend
+
+; The folder of a new install when /D names none.
+!macro DefaultFolder OUT
+  ${If} $Regsvr32_64 != ""
+    StrCpy ${OUT} "$PROGRAMFILES64\Tessavel"
+  ${Else}
+    StrCpy ${OUT} "$PROGRAMFILES\Tessavel"
+  ${EndIf}
+!macroend
+
+; Each DLL's folder from $INSTDIR, the folder of the uninstaller. In the
+; default folder the x86 DLL of 64-bit Windows goes to its twin in Program
+; Files (x86); a folder of the user's choice holds it in its subfolder x86.
+!macro PlaceTargets
+  ${If} $Regsvr32_64 != ""
+    StrCpy $Folder64 "$INSTDIR"
+    ${If} $INSTDIR == "$PROGRAMFILES64\Tessavel"
+      StrCpy $Folder32 "$PROGRAMFILES32\Tessavel"
+    ${Else}
+      StrCpy $Folder32 "$INSTDIR\x86"
+    ${EndIf}
+  ${Else}
+    StrCpy $Folder64 ""
+    StrCpy $Folder32 "$INSTDIR"
+  ${EndIf}
+!macroend
+
+; The Uninstall key in the view that "Programs and Features" reads; every
+; macro that switches views for registration comes back to this one.
+!macro UseUninstallEntryView
+  ${If} $Regsvr32_64 != ""
+    SetRegView 64
+  ${Else}
+    SetRegView 32
   ${EndIf}
 !macroend
 !endif

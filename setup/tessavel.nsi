@@ -1,8 +1,11 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
-;   makensis -DVERSION=1.0.0 -DX64_DLL=... -DX86_DLL=... -DOUTFILE=... [-DSIGN_COMMAND=...] tessavel.nsi
+;   makensis -DVERSION=1.0.0 -DX64_DLL=... -DX86_DLL=... -DOUTFILE=... -DICON=tessavel.ico
+;            -DIDENTIFIERS_NSH=identifiers.nsh [-DSIGN_COMMAND=...] [-DTEST_NATIVE_MACHINE=ARM64] tessavel.nsi
+;   setup.exe [/S] [/D=folder]   (/D last, unquoted, as NSIS reads it)
 ; Exit codes: 0 installed (a DLL that a program still holds is moved aside and
 ; deleted at the next restart; nothing waits for that restart), 1 cancelled,
-; 2 failed, with everything as it was before.
+; 2 failed or refused, with everything as it was before. Each run writes
+; %TEMP%\Tessavel-setup.log, the uninstaller %TEMP%\Tessavel-uninstall.log.
 Unicode true
 Target x86-unicode
 SetCompressor /SOLID lzma
@@ -31,8 +34,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 !endif
 
 !include MUI2.nsh
+!include log.nsh
 !include targets.nsh
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
@@ -54,21 +60,19 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
   UserInfo::GetAccountType
   Pop $0
   ${If} $0 != "Admin"
-    MessageBox MB_OK|MB_ICONSTOP "Tessavel's setup needs administrator rights." /SD IDOK
-    SetErrorLevel 2
-    Quit
+    !insertmacro Refuse "Tessavel's setup needs administrator rights."
   ${EndIf}
 !macroend
 
-Function .onInit
-  !insertmacro RequireAdministrator
-  !insertmacro FindTargets
-  ${If} $Folder64 != ""
-    StrCpy $INSTDIR $Folder64
-  ${Else}
-    StrCpy $INSTDIR $Folder32
-  ${EndIf}
-FunctionEnd
-
 !include install.nsh
 !include uninstall.nsh
+
+; No InstallDir: $INSTDIR is empty here unless /D gave it.
+Function .onInit
+  !insertmacro OpenLog "Tessavel-setup.log" "Tessavel ${VERSION} setup"
+  !insertmacro RequireAdministrator
+  !insertmacro FindTargets
+  !insertmacro RequireSupportedMachine
+  !insertmacro ChooseFolder
+  !insertmacro RefuseDowngrade
+FunctionEnd

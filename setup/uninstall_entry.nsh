@@ -4,7 +4,8 @@
 ; an NSIS uninstaller copies itself to %TEMP%, starts the copy and returns at once.
 !ifndef TESSAVEL_UNINSTALL_ENTRY_NSH
 !define TESSAVEL_UNINSTALL_ENTRY_NSH
-!include FileFunc.nsh
+!include LogicLib.nsh
+!include log.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessavel"
 
@@ -15,14 +16,30 @@
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
-  ${GetSize} "$INSTDIR" "/S=0K /G=0" $0 $1 $2
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\uninstall.exe,0"
+  ; What is installed, in KiB: not the DLLs moved aside, which go at restart.
+  StrCpy $0 0
+  !insertmacro AddFileSize "$INSTDIR\uninstall.exe" $0
+  !insertmacro AddFileSize "$Folder32\Tessavel.dll" $0
   ${If} $Folder64 != ""
-    ${GetSize} "$Folder32" "/S=0K /G=0" $3 $1 $2
-    IntOp $0 $0 + $3
+    !insertmacro AddFileSize "$Folder64\Tessavel.dll" $0
   ${EndIf}
+  IntOp $0 $0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  !insertmacro Log "Wrote the Uninstall entry: Tessavel ${VERSION} in $INSTDIR, $0 KB"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+!macroend
+
+; Adds FILE's size in bytes to TOTAL.
+!macro AddFileSize FILE TOTAL
+  ClearErrors
+  FileOpen $1 "${FILE}" r
+  ${IfNot} ${Errors}
+    FileSeek $1 0 END $2
+    FileClose $1
+    IntOp ${TOTAL} ${TOTAL} + $2
+  ${EndIf}
 !macroend
 
 !macro RemoveUninstallEntry

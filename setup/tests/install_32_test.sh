@@ -9,7 +9,7 @@ expect_folder_holds "$linux_pf64" Tessavel.dll uninstall.exe
 expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x86"
 expect_no_path "$linux_pf32"
 expect_registered "$probe_x86" "$pf64\\Tessavel.dll"
-expect_uninstall_entry "$probe_x86" "$pf64" "$(kib_of "$dll_x86")"
+expect_uninstall_entry "$probe_x86" "$pf64" "$version" "$linux_pf64/Tessavel.dll" "$linux_pf64/uninstall.exe"
 
 expect_checksums_of_abc "$shellhost_x86"
 

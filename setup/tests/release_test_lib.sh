@@ -1,7 +1,9 @@
 # Sourced by every release test: `source release_test_lib.sh ENV_FILE NAME`.
-# Each test works in a folder of its own with a fresh Wine prefix of its own,
-# made on its first Windows program by scripts/wine-run.sh (which also starts
-# its own X display and wineserver), and ended when the test ends.
+# Each test works in a folder of its own with a fresh Wine prefix of its own:
+# a copy of the untouched prefix that release.prefixes made once for each
+# bitness (made by scripts/wine-run.sh itself when there is none), run by
+# scripts/wine-run.sh with its own X display and wineserver, and ended when
+# the test ends.
 set -euo pipefail
 
 # shellcheck disable=SC1090
@@ -28,6 +30,21 @@ trap finish EXIT
 # A 32-bit prefix, made with WINEARCH=win32 on the first program run.
 use_32bit_windows() { export WINEARCH=win32; }
 
+# The untouched prefixes that tests start from: prefix_template 64 or 32.
+prefix_template() { echo "$work/prefix-templates/win$1"; }
+
+# Before the first program: the test's prefix, copied from the template of
+# its bitness when there is one.
+copy_prefix_template() {
+  [ ! -e "$state/wine/prefix" ] || return 0
+  local template
+  template=$(prefix_template "$([ "${WINEARCH:-}" = win32 ] && echo 32 || echo 64)")
+  [ -f "$template/prefix.ready" ] || return 0
+  mkdir -p "$state/wine"
+  cp -a --reflink=auto "$template/prefix" "$state/wine/prefix"
+  touch "$state/wine/prefix.ready"
+}
+
 fail() {
   echo "FAIL: $*"
   failures=$((failures + 1))
@@ -40,6 +57,7 @@ windows_path() { local path; path=$(realpath -m "$1"); echo "Z:${path//\//\\}"; 
 win() {
   local status=0 output
   output=$(mktemp "$state/output.XXXXXX")
+  copy_prefix_template
   "$wine_run" "$state/wine" "$@" >"$output" || status=$?
   tr -d '\r' <"$output"
   rm -f "$output"
@@ -94,18 +112,19 @@ expect_unregistered() {
   win "$probe" unregistered || fail "a registry view is not as regsvr32 /u leaves it"
 }
 
-# The Uninstall entry, as "Programs and Features" reads it; EstimatedSize
-# must hold at least the DLLs.
+# The Uninstall entry, as "Programs and Features" reads it, in FOLDER with
+# the given VERSION; EstimatedSize must be the size of the installed FILEs
+# (Linux paths), in KiB.
 expect_uninstall_entry() {
-  local probe=$1 folder=$2 least_kib=$3 entry size
+  local probe=$1 folder=$2 version=$3 entry
+  shift 3
   entry=$(win "$probe" uninstall-entry)
-  size=$(sed -n 's/^EstimatedSize = REG_DWORD \([0-9]*\)$/\1/p' <<<"$entry")
-  if [ -z "$size" ] || [ "$size" -lt "$least_kib" ]; then fail "EstimatedSize is '$size', expected at least $least_kib"; fi
   local expected
   expected=$(cat <<ENTRY
+DisplayIcon = REG_SZ $folder\\uninstall.exe,0
 DisplayName = REG_SZ Tessavel
 DisplayVersion = REG_SZ $version
-EstimatedSize = REG_DWORD $size
+EstimatedSize = REG_DWORD $(kib_of "$@")
 InstallLocation = REG_SZ $folder
 NoModify = REG_DWORD 1
 NoRepair = REG_DWORD 1
@@ -123,6 +142,20 @@ expect_no_uninstall_entry() {
   local entry
   entry=$(win "$1" uninstall-entry)
   [ "$entry" = "absent" ] || fail "an Uninstall entry is left: $entry"
+}
+
+# FILE carries Tessavel's icon: every image of the .ico the release drew.
+expect_tessavel_icon() {
+  python3 - "$icon" "$1" <<'PYTHON' || fail "$1 does not carry Tessavel's icon"
+import struct, sys
+icon, program = (open(name, "rb").read() for name in sys.argv[1:3])
+count = struct.unpack_from("<H", icon, 4)[0]
+for entry in range(count):
+    size, offset = struct.unpack_from("<II", icon, 6 + 16 * entry + 8)
+    if icon[offset:offset + size] not in program:
+        sys.exit(1)
+sys.exit(0 if count else 1)
+PYTHON
 }
 
 kib_of() { local total=0 f; for f in "$@"; do total=$((total + $(stat -c %s "$f"))); done; echo $((total / 1024)); }
@@ -150,6 +183,7 @@ $output"
 start_holder() {
   local name=$1 holder=$2 dll=$3
   rm -f "$state/$name.ready" "$state/$name.release"
+  copy_prefix_template
   "$wine_run" "$state/wine" "$holder" "$dll" "$(windows_path "$state/$name.ready")" \
     "$(windows_path "$state/$name.release")" >>"$state/$name.log" 2>&1 &
   echo $! >"$state/$name.pid"

@@ -18,7 +18,7 @@ expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
 expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
 pending=$(pending_renames)
 [ "$pending" = "\\??\\$pf64\\Tessavel.dll.old-1 -> (delete)" ] || fail "renames due at restart: [$pending]"
-expect_uninstall_entry "$probe_x64" "$pf64" "$(kib_of "$next_dll_x64" "$next_dll_x86")"
+expect_uninstall_entry "$probe_x64" "$pf64" "$version" "$linux_pf64/Tessavel.dll" "$linux_pf64/uninstall.exe" "$linux_pf32/Tessavel.dll"
 
 # While the old DLL is still held, a new process loads the new one.
 expect_checksums_of_abc "$shellhost_x64"

@@ -3,13 +3,17 @@
 //
 //   release_probe registered DLL       registration as regsvr32 DLL leaves it
 //   release_probe unregistered         as regsvr32 /u leaves it
+//   release_probe classes-unregistered no class of this view registered
 //   release_probe uninstall-entry      prints the Uninstall entry's values
 //   release_probe pending-renames      prints PendingFileRenameOperations
 //   release_probe registration         prints the registration's entries
 //   release_probe run-entry VALUE      runs the Uninstall entry's VALUE, waits
 //   release_probe run COMMAND_LINE     runs COMMAND_LINE as it is, waits
+//   release_probe lock-class           makes CLSID_CreateHash's server key undeletable
+//   release_probe unlock-class         makes it deletable again
 #include <string>
 
+#include "setup/tests/programs/class_lock.h"
 #include "setup/tests/programs/machine_registry_dump.h"
 #include "setup/tests/programs/probe_output.h"
 #include "setup/tests/programs/registered_command_run.h"
@@ -21,12 +25,15 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring command = argc > 1 ? argv[1] : L"";
   if (command == L"registered" && argc == 3) return CheckRegistered(argv[2]);
   if (command == L"unregistered" && argc == 2) return CheckUnregistered();
+  if (command == L"classes-unregistered" && argc == 2) return CheckClassesUnregistered();
   if (command == L"uninstall-entry" && argc == 2) return PrintUninstallEntry();
   if (command == L"pending-renames" && argc == 2) return PrintPendingRenames();
   if (command == L"registration" && argc == 2) return PrintRegistration();
   if (command == L"run-entry" && argc == 3) return RunRegisteredCommand(argv[2]);
   if (command == L"run" && argc == 3) return RunCommandLine(argv[2]);
-  PrintLine(L"usage: release_probe registered DLL | unregistered | uninstall-entry | pending-renames | registration |"
-            L" run-entry VALUE | run COMMAND_LINE");
+  if (command == L"lock-class" && argc == 2) return LockClassRegistration();
+  if (command == L"unlock-class" && argc == 2) return UnlockClassRegistration();
+  PrintLine(L"usage: release_probe registered DLL | unregistered | classes-unregistered | uninstall-entry | pending-renames | registration |"
+            L" run-entry VALUE | run COMMAND_LINE | lock-class | unlock-class");
   return 2;
 }

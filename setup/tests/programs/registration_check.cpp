@@ -69,6 +69,20 @@ int CheckUnregistered() {
   return result;
 }
 
+int CheckClassesUnregistered() {
+  int result = 0;
+  const std::wstring typeLibraryFile =
+      std::wstring(L"TypeLib\\") + testing::kLibIdTessavelLib + L"\\1.0\\0\\" + testing::TypeLibrarySystemKey();
+  for (const std::wstring& key : {std::wstring(L"CLSID\\") + testing::kClsidCreateHash,
+                                  std::wstring(L"CLSID\\") + testing::kClsidModuleScript, typeLibraryFile}) {
+    if (testing::KeyExists(key)) {
+      PrintLine(L"still registered in this view: " + key);
+      result = 1;
+    }
+  }
+  return result;
+}
+
 int PrintRegistration() {
   PrintLines(testing::ScriptEntries());
   PrintLines(testing::TypeLibraryEntries());

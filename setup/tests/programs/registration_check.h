@@ -11,6 +11,10 @@ namespace tessavel::release_probe {
 int CheckRegistered(const std::wstring& dll);
 int CheckUnregistered();
 
+// Neither class nor the type library's file of this bitness is registered in
+// this view; the keys both views share may still serve the other view's DLL.
+int CheckClassesUnregistered();
+
 // Prints every entry of the registration, scripts' and type library's.
 int PrintRegistration();
 

@@ -1,0 +1,266 @@
+# Sequences that deployment tools and users run, each a row of one table:
+# the steps, then the end state they must leave: the files, each registry
+# view, the Uninstall entry, what is due at restart, every step's exit code
+# and lines the logs must hold. `bash sequence_test.sh ENV_FILE NAME` runs row
+# NAME in a fresh prefix of its own.
+#
+# Places, in every column: pf (the setup's default folder: Program Files on
+# both Windows), pfx86 (Program Files (x86), the x86 DLL's on 64-bit
+# Windows), chosen (a folder given with /D), hand (where the zips' DLLs are
+# registered by hand, in x64\ and x86\).
+#
+# Steps: setup, setup-chosen (/D=chosen, as a deployment tool writes it),
+# next-setup (other DLLs, same version), older-setup (version 0.9.0),
+# broken-setup (its x86 DLL fails regsvr32), arm64-setup (built to take the
+# machine for ARM64), uninstall (the entry's QuietUninstallString, as
+# registered, waited for), save-uninstaller / saved-uninstaller (a copy of
+# it, run once the entry is gone), restart (the end of Wine's session and the
+# start of the next, which carries out what is due at restart), hold-x64 / release-x64 (a
+# process holding the installed x64 DLL), delete-x64-dll / delete-x86-dll (by
+# hand), hand-register-x64/x86 and hand-unregister-x64/x86 (regsvr32 of that
+# bitness, as the zip's install text says), lock-x64-class / unlock-x64-class
+# (a key under the x64 view's class registration that nobody may delete).
+#
+# Columns: windows (64 or 32); files (every file under the places);
+# view64 / view32 ("-" for none on 32-bit Windows, "none", or the DLL the view
+# registers fully); entry ("none", or the folder of the entry, whose size
+# must be the installed DLLs' and uninstaller's); pending (what is due at
+# restart, deletions all); exits (one per step that runs a program); logged
+# ("setup: text" or "uninstall: text", separated by "|": the log of the setup's
+# or the uninstaller's runs holds that text).
+source "$(dirname "$0")/release_test_lib.sh" "$@"
+
+windows=64 files="" view64=none view32=none entry=none pending="" logged=""
+case $test_name in
+  # 1: "remove old, install new" before a restart, and what the restart does.
+  sequence.reinstall_before_restart)
+    steps="setup uninstall setup restart"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 0 0" ;;
+  sequence.reinstall_before_restart_then_remove)
+    steps="setup uninstall setup restart uninstall restart"
+    exits="0 0 0 0" logged="uninstall: Tessavel is removed." ;;
+  sequence.reinstall_in_use_before_restart)
+    steps="setup hold-x64 uninstall setup release-x64 restart"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 0 0" ;;
+  sequence.reinstall_before_restart_32)
+    windows=32 steps="setup uninstall setup restart"
+    files="pf/Tessavel.dll pf/uninstall.exe" view64=- view32=pf/Tessavel.dll entry=pf exits="0 0 0" ;;
+  # 2: registrations already undone, or another copy's.
+  sequence.hand_copies_unregistered_before_removal)
+    steps="hand-register-x64 hand-register-x86 setup hand-unregister-x64 hand-unregister-x86 uninstall"
+    files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll pf/uninstall.exe" pending="pf/uninstall.exe pf/"
+    exits="0 0 0 0 0 0" logged="uninstall: The 64-bit registry view registers no C:\\Program Files\\Tessavel\\Tessavel.dll" ;;
+  sequence.removal_of_protected_registration_fails_then_succeeds)
+    steps="setup lock-x64-class uninstall unlock-x64-class uninstall"
+    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 2 0 0"
+    logged="uninstall: refuses deletion|uninstall: Tessavel was not removed|uninstall: Tessavel is removed." ;;
+  sequence.hand_x64_copy_unregistered_before_removal)
+    steps="hand-register-x64 hand-register-x86 setup hand-unregister-x64 uninstall"
+    files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll pf/uninstall.exe" pending="pf/uninstall.exe pf/"
+    exits="0 0 0 0 0" ;;
+  sequence.hand_copies_registered_after_setup)
+    steps="setup hand-register-x64 hand-register-x86 uninstall"
+    files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll pf/uninstall.exe" pending="pf/uninstall.exe pf/"
+    view64=hand/x64/Tessavel.dll view32=hand/x86/Tessavel.dll exits="0 0 0 0" ;;
+  # 3: a DLL deleted by hand.
+  sequence.x64_dll_deleted_before_removal)
+    steps="setup delete-x64-dll uninstall"
+    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0"
+    logged="uninstall: C:\\Program Files\\Tessavel\\Tessavel.dll is missing" ;;
+  sequence.x86_dll_deleted_before_removal)
+    steps="setup delete-x86-dll uninstall"
+    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0" ;;
+  sequence.dll_deleted_before_removal_32)
+    windows=32 steps="setup delete-x86-dll uninstall"
+    files="pf/uninstall.exe" view64=- pending="pf/uninstall.exe pf/" exits="0 0" ;;
+  # 4: a folder of the user's choice.
+  sequence.chosen_folder)
+    steps="setup-chosen"
+    files="chosen/Tessavel.dll chosen/uninstall.exe chosen/x86/Tessavel.dll"
+    view64=chosen/Tessavel.dll view32=chosen/x86/Tessavel.dll entry=chosen exits="0" ;;
+  sequence.chosen_folder_removed)
+    steps="setup-chosen uninstall restart"
+    exits="0 0" ;;
+  sequence.chosen_folder_32)
+    windows=32 steps="setup-chosen"
+    files="chosen/Tessavel.dll chosen/uninstall.exe" view64=- view32=chosen/Tessavel.dll entry=chosen exits="0" ;;
+  sequence.chosen_folder_kept_by_update)
+    steps="setup-chosen next-setup"
+    files="chosen/Tessavel.dll chosen/uninstall.exe chosen/x86/Tessavel.dll"
+    view64=chosen/Tessavel.dll view32=chosen/x86/Tessavel.dll entry=chosen exits="0 0" ;;
+  sequence.chosen_folder_over_installed_copy)
+    steps="setup setup-chosen"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 2"
+    logged="setup: Tessavel is installed in C:\\Program Files\\Tessavel. Remove it first" ;;
+  # 5: an older setup over a newer install.
+  sequence.older_setup_over_newer_install)
+    steps="setup older-setup"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 2"
+    logged="setup: Tessavel $version is installed (C:\\Program Files\\Tessavel\\Tessavel.dll), newer than this setup's Tessavel 0.9.0" ;;
+  # 6: ARM64 Windows.
+  sequence.arm64_refused)
+    steps="arm64-setup" exits="2" logged="setup: Tessavel has no ARM64 build yet" ;;
+  # 7: failures leave a log.
+  sequence.failed_setup_logged)
+    steps="broken-setup" exits="2"
+    logged="setup: 32-bit regsvr32 C:\\Program Files (x86)\\Tessavel\\Tessavel.dll: exit code|setup: Tessavel was not installed" ;;
+  sequence.failed_removal_logged)
+    steps="setup save-uninstaller uninstall saved-uninstaller"
+    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 2"
+    logged="uninstall: Tessavel is not installed; nothing was removed." ;;
+  # 8: the size of what is installed after an upgrade in use.
+  sequence.upgrade_in_use_size)
+    steps="setup hold-x64 next-setup release-x64"
+    files="pf/Tessavel.dll pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll" pending="pf/Tessavel.dll.old-1"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 0"
+    logged="setup: Moved C:\\Program Files\\Tessavel\\Tessavel.dll aside to C:\\Program Files\\Tessavel\\Tessavel.dll.old-1|setup: C:\\Program Files\\Tessavel\\Tessavel.dll.old-1 is in use" ;;
+  # 11: the handler key both views share.
+  sequence.removal_keeps_hand_x86_copy)
+    steps="setup hand-register-x86 uninstall"
+    files="hand/x86/Tessavel.dll pf/uninstall.exe" pending="pf/uninstall.exe pf/"
+    view32=hand/x86/Tessavel.dll exits="0 0 0"
+    logged="uninstall: The 32-bit view registers another copy, C:\\Hand\\x86\\Tessavel.dll" ;;
+  sequence.failed_setup_keeps_hand_x86_copy)
+    steps="hand-register-x86 broken-setup"
+    files="hand/x86/Tessavel.dll" view32=hand/x86/Tessavel.dll exits="0 2"
+    logged="setup: 32-bit regsvr32 C:\\Hand\\x86\\Tessavel.dll: exit code 0" ;;
+  *)
+    fail "no row $test_name"
+    finish_test ;;
+esac
+
+[ "$windows" = 64 ] || use_32bit_windows
+
+# A place as Windows and as Linux name it.
+windows_place() {
+  local path=$1 place=${1%%/*} rest=
+  [[ $path == */* ]] && rest=${path#*/}
+  case $place in
+    pf) place=$pf64 ;;
+    pfx86) place=$pf32 ;;
+    chosen) place='C:\Some Folder\Täst' ;;
+    hand) place='C:\Hand' ;;
+  esac
+  rest=${rest//\//\\}
+  if [ -n "$rest" ]; then echo "$place\\$rest"; elif [[ $path == */ ]]; then echo "$place\\"; else echo "$place"; fi
+}
+linux_place() {
+  local windows
+  windows=$(windows_place "$1")
+  windows=${windows#C:\\}
+  echo "$drive_c/${windows//\\//}"
+}
+
+# The DLL each bitness installs to, as the setup chooses for this row.
+folder64=pf folder32=pfx86
+[ "$windows" = 32 ] && folder32=pf
+probe_of_view() { if [ "$1" = 64 ]; then echo "$probe_x64"; else echo "$probe_x86"; fi; }
+probe=$(probe_of_view "$windows")
+regsvr32_of() { if [ "$1" = x64 ] || [ "$windows" = 32 ]; then echo 'C:\windows\system32\regsvr32.exe'; else echo 'C:\windows\syswow64\regsvr32.exe'; fi; }
+
+exit_codes=()
+run_step() {
+  local status=0
+  echo "== $1"
+  case $1 in
+    setup) win "$setup" /S || status=$? ;;
+    next-setup) win "$next_setup" /S || status=$? ;;
+    older-setup) win "$older_setup" /S || status=$? ;;
+    broken-setup) win "$broken_setup" /S || status=$? ;;
+    arm64-setup) win "$arm64_setup" /S || status=$? ;;
+    setup-chosen) win "$probe" run "\"$(windows_path "$setup")\" /S /D=$(windows_place chosen)" || status=$? ;;
+    uninstall) win "$probe" run-entry QuietUninstallString || status=$? ;;
+    save-uninstaller) cp "$(linux_place "$folder64/uninstall.exe")" "$state/uninstall-copy.exe"; return ;;
+    saved-uninstaller)
+      win "$probe" run "\"$(windows_path "$state/uninstall-copy.exe")\" /S _?=$(windows_place "$folder64")" || status=$? ;;
+    restart) end_wine_session; win cmd /c exit 0 >/dev/null; return ;;
+    hold-x64) hold x64 "$hold_dll_x64" "$(windows_place "$folder64/Tessavel.dll")"; return ;;
+    release-x64) release_holder x64; return ;;
+    delete-x64-dll) rm "$(linux_place "$folder64/Tessavel.dll")"; return ;;
+    delete-x86-dll) rm "$(linux_place "$folder32/Tessavel.dll")"; return ;;
+    lock-x64-class) win "$probe_x64" lock-class || status=$? ;;
+    unlock-x64-class) win "$probe_x64" unlock-class || status=$? ;;
+    hand-register-*)
+      local arch=${1#hand-register-}
+      mkdir -p "$(linux_place "hand/$arch")"
+      unzip -p "$dist/Tessavel-$version-$arch.zip" Tessavel.dll >"$(linux_place "hand/$arch/Tessavel.dll")"
+      win "$(regsvr32_of "$arch")" /s "$(windows_place "hand/$arch/Tessavel.dll")" || status=$? ;;
+    hand-unregister-*)
+      local arch=${1#hand-unregister-}
+      win "$(regsvr32_of "$arch")" /s /u "$(windows_place "hand/$arch/Tessavel.dll")" || status=$? ;;
+    *) fail "no step $1"; return ;;
+  esac
+  exit_codes+=("$status")
+}
+
+for step in $steps; do run_step "$step"; done
+
+# The end state.
+[ "${exit_codes[*]}" = "$exits" ] || fail "exit codes [${exit_codes[*]}], expected [$exits]"
+
+actual_files=$(for place in pf pfx86 chosen hand; do
+  root=$(linux_place "$place")
+  if [ -d "$root" ]; then (cd "$root" && find . -type f -printf "$place/%P\n"); fi
+done | LC_ALL=C sort | tr '\n' ' ')
+expected_files=$(for file in $files; do echo "$file"; done | LC_ALL=C sort | tr '\n' ' ')
+[ "$actual_files" = "$expected_files" ] || fail "files [$actual_files], expected [$expected_files]"
+# A place that holds nothing is gone, unless a deletion is still due for it.
+for place in pf pfx86 chosen; do
+  if [ -d "$(linux_place "$place")" ] && ! grep -q "\\b$place/" <<<"$files $pending"; then
+    fail "$(windows_place "$place") is left, empty"
+  fi
+done
+
+check_view() {
+  local bits=$1 expected=$2 other=$3 view_probe
+  [ "$expected" != - ] || return 0
+  view_probe=$(probe_of_view "$bits")
+  if [ "$expected" != none ]; then
+    win "$view_probe" registered "$(windows_place "$expected")" ||
+      fail "the $bits-bit view does not register $(windows_place "$expected") fully"
+  elif [ "$other" = none ] || [ "$other" = - ]; then
+    win "$view_probe" unregistered || fail "the $bits-bit view holds registration"
+  else
+    win "$view_probe" classes-unregistered || fail "the $bits-bit view registers a class"
+  fi
+}
+check_view 64 "$view64" "$view32"
+check_view 32 "$view32" "$view64"
+
+if [ "$entry" = none ]; then
+  expect_no_uninstall_entry "$probe"
+else
+  installed=()
+  for file in $files; do
+    case $file in
+      "$entry"/*Tessavel.dll | "$entry"/uninstall.exe | pfx86/Tessavel.dll) installed+=("$(linux_place "$file")") ;;
+    esac
+  done
+  entry_version=$version
+  expect_uninstall_entry "$probe" "$(windows_place "$entry")" "$entry_version" "${installed[@]}"
+fi
+
+expected_pending=$(for due in $pending; do echo "\\??\\$(windows_place "$due") -> (delete)"; done | LC_ALL=C sort)
+actual_pending=$(win "$probe" pending-renames | LC_ALL=C sort)
+[ "$actual_pending" = "$expected_pending" ] || fail "due at restart:
+[$actual_pending]
+expected:
+[$expected_pending]"
+
+if [ -n "$logged" ]; then
+  IFS='|' read -ra wanted <<<"$logged"
+  for line in "${wanted[@]}"; do
+    program=${line%%: *}
+    text=${line#*: }
+    log=$(find "$drive_c/users" -name "Tessavel-$program.log" 2>/dev/null | head -1)
+    if [ -z "$log" ]; then fail "no Tessavel-$program.log in %TEMP%"; continue; fi
+    iconv -f UTF-16 -t UTF-8 "$log" | tr -d '\r' | grep -qF -- "$text" ||
+      fail "Tessavel-$program.log holds no '$text':
+$(iconv -f UTF-16 -t UTF-8 "$log")"
+  done
+fi
+finish_test
