@@ -317,11 +317,13 @@ void PrintExplorerCommand(const FigureTable& table, int rounds) {
     const double initialize = TimeInitialize(classic, foldersFirst, rounds);
     worstState.push_back(worst.state);
     worstTitle.push_back(worst.title);
-    table.Row("  the file behind " + Thousands(count - 1) + " folders: GetState (ms)", worst.state * 1e3, "%.2f");
-    table.Row("  the file behind " + Thousands(count - 1) + " folders: GetTitle (ms)", worst.title * 1e3, "%.2f");
-    table.Row("  Initialize on the same paths (ms)", initialize * 1e3, "%.2f");
-    table.Row("  ratio GetState / Initialize", worst.state / initialize, "%.2f");
-    table.Row("  ratio GetTitle / Initialize", worst.title / initialize, "%.2f");
+    // Every label names its size: scripts/bench.sh joins the targets' rows by label.
+    const std::string behind = "  the file behind " + Thousands(count - 1) + " folders: ";
+    table.Row(behind + "GetState (ms)", worst.state * 1e3, "%.2f");
+    table.Row(behind + "GetTitle (ms)", worst.title * 1e3, "%.2f");
+    table.Row(behind + "Initialize (ms)", initialize * 1e3, "%.2f");
+    table.Row(behind + "GetState / Initialize", worst.state / initialize, "%.2f");
+    table.Row(behind + "GetTitle / Initialize", worst.title / initialize, "%.2f");
   }
   table.Row("GetState behind folders: ratio t(100,000) / (10 x t(10,000))", worstState[2] / (10 * worstState[1]),
             "%.2f");
