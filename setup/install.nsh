@@ -98,5 +98,6 @@ Section "Tessavel"
   ${If} $Folder64 != ""
     !insertmacro DropPreviousDll 64
   ${EndIf}
+  !insertmacro InstallExplorerPackage
   !insertmacro WriteUninstallEntry
 SectionEnd

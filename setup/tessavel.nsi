@@ -32,12 +32,13 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 
 !include MUI2.nsh
 !include targets.nsh
+!include explorer_package.nsh
 
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Tessavel is installed. Right-click files in Explorer and pick $\"Create Checksum(s)$\"."
-!define MUI_FINISHPAGE_TEXT_REBOOT "Tessavel is installed, and Explorer uses the new version from its next context menu on. A program still holds the previous version loaded; it was moved aside and is deleted when Windows restarts."
+!define MUI_FINISHPAGE_TEXT "Tessavel is installed. Right-click files in Explorer and pick $\"Create Checksum(s)$\".$PackageNote"
+!define MUI_FINISHPAGE_TEXT_REBOOT "Tessavel is installed, and Explorer uses the new version from its next context menu on. A program still holds the previous version loaded; it was moved aside and is deleted when Windows restarts.$PackageNote"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM

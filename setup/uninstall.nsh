@@ -89,6 +89,7 @@ Section "Uninstall"
     Abort "$UnFailure"
   ${EndIf}
 
+  !insertmacro UninstallExplorerPackage
   !insertmacro RemoveFolder 32
   ${If} $Folder32 != $INSTDIR
     RMDir /REBOOTOK "$Folder32"
