@@ -57,7 +57,9 @@ Var PackageChar
     StrCpy $PackageChar "$INSTDIR" 1 $PackageIndex
     ${IfThen} $PackageChar == "" ${|} ${ExitDo} ${|}
     StrCpy $PackageFolder "$PackageFolder$PackageChar"
-    ${IfThen} $PackageChar == "'" ${|} StrCpy $PackageFolder "$PackageFolder'" ${|}
+    ${If} $PackageChar == "'"
+      StrCpy $PackageFolder "$PackageFolder'"
+    ${EndIf}
     IntOp $PackageIndex $PackageIndex + 1
   ${Loop}
 !macroend
