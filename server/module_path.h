@@ -6,16 +6,9 @@
 
 #include <string>
 
+#include "win32/module_path.h"
+
 namespace tessavel {
-
-// The handle of the image this code is linked into: the DLL itself, whatever
-// name it was loaded under.
-HMODULE ThisModule();
-
-// GetModuleFileNameW into room for MAX_PATH characters. Fails with the last
-// error when nothing was written, and with HRESULT_FROM_WIN32(
-// ERROR_INSUFFICIENT_BUFFER) when the path filled the room and was cut.
-HRESULT GetModulePath(std::wstring& path);
 
 // The path as it stands inside a quoted registry-script string: each single
 // quote doubled, so that the value written to the registry is the path itself.

@@ -2,6 +2,8 @@
 #include <climits>
 
 #include "com/catch_as_hresult.h"
+#include "shellext/checksum_command.h"
+#include "shellext/command_texts.h"
 #include "shellext/create_hash.h"
 
 namespace tessavel {
@@ -11,11 +13,6 @@ namespace {
 // both offsets count as used.
 constexpr UINT kCommandOffset = 1;
 constexpr USHORT kCommandIdsUsed = 2;
-
-constexpr wchar_t kMenuTextOneFile[] = L"Create Checksum";
-constexpr wchar_t kMenuTextSeveralFiles[] = L"Create Checksums";
-constexpr wchar_t kHelpTextWide[] = L"File Checksum Extension by Veskaro";
-constexpr char kHelpTextNarrow[] = "File Checksum Extension by Veskaro";
 
 // lstrcpyn takes the buffer size as an int.
 int CopyLimit(UINT cchMax) noexcept {
@@ -30,7 +27,7 @@ STDMETHODIMP CCreateHash::QueryContextMenu(HMENU hmenu, UINT indexMenu, UINT idC
     // The shell asks for the default item only; this handler has none.
     if (uFlags & CMF_DEFAULTONLY) return S_OK;
     if (m_files.empty()) return S_OK;
-    const wchar_t* text = m_files.size() == 1 ? kMenuTextOneFile : kMenuTextSeveralFiles;
+    const wchar_t* text = MenuTextFor(m_files.size());
     // A failed insertion is not the shell's concern: the identifiers still
     // count as used.
     InsertMenuW(hmenu, indexMenu, MF_BYPOSITION, idCmdFirst + kCommandOffset, text);
@@ -66,12 +63,9 @@ STDMETHODIMP CCreateHash::InvokeCommand(CMINVOKECOMMANDINFO* pici) noexcept {
     if (verb >> 16 != 0) return E_INVALIDARG;
     if (LOWORD(verb) != kCommandOffset) return E_INVALIDARG;
 
-    ChecksumReport report = BuildChecksumReport(m_files);
-    const HWND owner = pici->hwnd;
-    // The summary must not claim the results are on the clipboard when they
-    // are not.
-    if (!SetClipboardText(owner, report.clipboardText)) MarkClipboardRefused(report.summaryText);
-    ShowSummary(owner, report.summaryText);
+    // The same command as the Windows 11 menu's, owned by the window the
+    // shell names.
+    RunChecksumCommand(pici->hwnd, m_files);
     return S_OK;
   });
 }

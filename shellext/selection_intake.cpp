@@ -4,10 +4,9 @@
 #include <vector>
 
 #include "com/catch_as_hresult.h"
-#include "shellext/code_unit_order.h"
 #include "shellext/create_hash.h"
 #include "shellext/drop_list_reader.h"
-#include "win32/file_system_path.h"
+#include "shellext/file_selection.h"
 #include "win32/locked_global.h"
 #include "win32/stg_medium_guard.h"
 
@@ -42,17 +41,9 @@ STDMETHODIMP CCreateHash::Initialize(PCIDLIST_ABSOLUTE /*pidlFolder*/, IDataObje
     if (paths.empty()) return E_INVALIDARG;
 
     // Built aside, so that running out of memory leaves the earlier list.
-    std::vector<std::wstring> files;
-    files.reserve(paths.size());
-    for (std::wstring& path : paths) {
-      // INVALID_FILE_ATTRIBUTES has every bit set, so an entry that cannot
-      // be queried (gone, or no path at all) is left out with the folders.
-      // The query sees the name as the shell gave it, trailing dot or space
-      // and any length; the list keeps the shell's own form of the path.
-      if (GetFileAttributesW(FileSystemPath(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) continue;
-      files.push_back(std::move(path));
-    }
-    SortInCodeUnitOrder(files);
+    // Each path keeps the shell's own form; the rule queries it as named,
+    // trailing dot or space and any length.
+    std::vector<std::wstring> files = SelectFiles(std::move(paths));
     m_files.swap(files);
     return S_OK;
   });

@@ -1,5 +1,6 @@
 #include "testing/loaded_server.h"
 
+#include "command_identifiers.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
 
@@ -33,10 +34,13 @@ bool LoadedServer::loaded() const {
   return m_module && m_canUnloadNow && m_getClassObject && m_registerServer && m_unregisterServer;
 }
 
-ComPtr<IClassFactory> LoadedServer::Factory() const {
+bool LoadedServer::loadedAsClassServer() const { return m_module && m_canUnloadNow && m_getClassObject; }
+
+ComPtr<IClassFactory> LoadedServer::Factory() const { return Factory(CLSID_CreateHash); }
+
+ComPtr<IClassFactory> LoadedServer::Factory(REFCLSID clsid) const {
   ComPtr<IClassFactory> factory;
-  if (FAILED(DllGetClassObject(CLSID_CreateHash, IID_IClassFactory,
-                               reinterpret_cast<void**>(factory.GetAddressOf())))) {
+  if (FAILED(DllGetClassObject(clsid, IID_IClassFactory, reinterpret_cast<void**>(factory.GetAddressOf())))) {
     return nullptr;
   }
   return factory;
@@ -50,6 +54,16 @@ ComPtr<IShellExtInit> LoadedServer::NewHandler() const {
     return nullptr;
   }
   return handler;
+}
+
+ComPtr<IExplorerCommand> LoadedServer::NewExplorerCommand() const {
+  const ComPtr<IClassFactory> factory = Factory(CLSID_ExplorerCommand);
+  ComPtr<IExplorerCommand> command;
+  if (!factory || FAILED(factory->CreateInstance(nullptr, IID_IExplorerCommand,
+                                                 reinterpret_cast<void**>(command.GetAddressOf())))) {
+    return nullptr;
+  }
+  return command;
 }
 
 void LoadedServer::Unload() {

@@ -23,6 +23,9 @@ class LoadedServer {
 
   // Whether the DLL loaded and exports all four entry points.
   bool loaded() const;
+  // Whether it loaded and exports the two that every in-process server has,
+  // DllGetClassObject and DllCanUnloadNow: all that TessavelCommand.dll has.
+  bool loadedAsClassServer() const;
   DWORD loadError() const { return m_loadError; }
   HMODULE module() const { return m_module; }
 
@@ -36,9 +39,13 @@ class LoadedServer {
 
   // The class factory of CLSID_CreateHash, or null.
   ComPtr<IClassFactory> Factory() const;
+  // The class factory of `clsid`, or null.
+  ComPtr<IClassFactory> Factory(REFCLSID clsid) const;
   // A new object from that factory, as the shell makes one for each context
   // menu (the factory is released again at once), or null.
   ComPtr<IShellExtInit> NewHandler() const;
+  // The same for the Windows 11 menu: a new object of CLSID_ExplorerCommand.
+  ComPtr<IExplorerCommand> NewExplorerCommand() const;
 
   // Unloads the DLL now; afterwards loaded() is false.
   void Unload();

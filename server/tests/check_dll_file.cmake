@@ -1,20 +1,31 @@
 cmake_policy(SET CMP0057 NEW)
 # Checks the export and import tables of a built DLL with objdump:
-#   cmake -DOBJDUMP=... -DDLL=... -P check_dll_file.cmake
-# The shell loads the DLL by the four COM entry points, by name; the DLL must
+#   cmake -DOBJDUMP=... -DDLL=... [-DMODULE_NAME=...] [-DEXPORTS=ordinal:name,...] -P check_dll_file.cmake
+# The shell loads the DLL by its COM entry points, by name; the DLL must
 # import nothing but system DLLs, so that it loads on a clean Windows and no
-# runtime DLL planted beside it can be picked up.
+# runtime DLL planted beside it can be picked up. Without MODULE_NAME and
+# EXPORTS, the DLL checked is Tessavel.dll with its four entry points.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
 
+if(NOT DEFINED MODULE_NAME)
+  set(MODULE_NAME Tessavel.DLL)
+endif()
+if(NOT DEFINED EXPORTS)
+  set(EXPORTS "1:DllCanUnloadNow,2:DllGetClassObject,3:DllRegisterServer,4:DllUnregisterServer")
+endif()
+# Commas on the command line, where a semicolon would split the argument.
+string(REPLACE "," ";" EXPORTS "${EXPORTS}")
+
 set(failures "")
-if(NOT dump MATCHES "Name[ \t]+[0-9a-fA-F]+[ \t]+Tessavel\\.DLL")
-  list(APPEND failures "the export directory does not name the module Tessavel.DLL")
+string(REPLACE "." "\\." module_pattern "${MODULE_NAME}")
+if(NOT dump MATCHES "Name[ \t]+[0-9a-fA-F]+[ \t]+${module_pattern}")
+  list(APPEND failures "the export directory does not name the module ${MODULE_NAME}")
 endif()
 
-# Ordinals 1 to 4, in alphabetical order of the names. objdump lists each
+# Ordinals from 1, in alphabetical order of the names. objdump lists each
 # name with its index into the address table; the ordinal adds the base.
 string(REGEX MATCH "Ordinal Base ([0-9]+)" base_line "${dump}")
 set(base ${CMAKE_MATCH_1})
@@ -28,9 +39,8 @@ foreach(entry IN LISTS exported)
   math(EXPR ordinal "${index} + ${base}")
   list(APPEND found "${ordinal}:${name}")
 endforeach()
-set(expected "1:DllCanUnloadNow;2:DllGetClassObject;3:DllRegisterServer;4:DllUnregisterServer")
-if(NOT found STREQUAL expected)
-  list(APPEND failures "exports are [${found}], expected [${expected}]")
+if(NOT found STREQUAL EXPORTS)
+  list(APPEND failures "exports are [${found}], expected [${EXPORTS}]")
 endif()
 
 set(system_dlls
@@ -53,4 +63,5 @@ if(failures)
   message(FATAL_ERROR "${DLL}:\n  ${text}")
 endif()
 list(JOIN imports ", " text)
-message(STATUS "${DLL}: 4 exports with ordinals 1-4, module Tessavel.DLL; ${text}")
+list(LENGTH EXPORTS export_count)
+message(STATUS "${DLL}: ${export_count} exports with ordinals 1-${export_count}, module ${MODULE_NAME}; ${text}")

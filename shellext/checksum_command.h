@@ -1,0 +1,17 @@
+// The command of both menus, run on the calling thread: the report over the
+// files, the clipboard text placed, the summary shown. It returns when the
+// user has closed the box.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tessavel {
+
+// `files` in the order the report lists them; `owner` (may be null) owns the
+// clipboard and the box. Throws std::bad_alloc when the texts cannot be built.
+void RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files);
+
+}  // namespace tessavel

@@ -1,0 +1,56 @@
+// Shell item arrays as Wine's shell32 builds them, for the tests of the
+// Windows 11 command: from a data object, or from the ID lists of items as
+// their folders enumerate them, the form Explorer holds them in.
+#pragma once
+
+#include <windows.h>
+#include <objidl.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "win32/com_ptr.h"
+
+namespace tessavel::testing {
+
+// SHCreateShellItemArrayFromDataObject over `dataObject`, or null.
+ComPtr<IShellItemArray> ItemArrayFromDataObject(IDataObject* dataObject);
+
+// Absolute ID lists, collected one by one and made into one item array
+// (SHCreateShellItemArrayFromIDLists). Each Add answers false when the item
+// could not be found.
+class ItemIdLists {
+ public:
+  // The item of `path` as enumeration finds it, folder by folder from the
+  // drive down, as Explorer holds an item the user browsed to. (Wine's
+  // ILCreateFromPathW fails on a name ending in a dot or a space, and its
+  // parsing on a folder near 260 characters; the enumerated child keeps the
+  // name and gives the right file-system path.)
+  bool AddEnumerated(const std::wstring& path);
+  // Every item in `folder`, in the order its enumeration gives them.
+  bool AddFolderContents(const std::wstring& folder);
+  // The Computer folder: an item without a file-system path.
+  bool AddComputer();
+
+  std::size_t size() const { return m_lists.size(); }
+  // The item array of everything added, in the order added, or null.
+  ComPtr<IShellItemArray> ItemArray() const;
+
+ private:
+  struct TaskMemoryDeleter {
+    void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
+  };
+  using OwnedIdList = std::unique_ptr<ITEMIDLIST, TaskMemoryDeleter>;
+
+  // The children of the folder `folderList` whose parsing name is `name`, or
+  // all of them when `name` is null, as absolute ID lists; none when the
+  // folder cannot be read.
+  static std::vector<OwnedIdList> ChildrenOf(const ITEMIDLIST* folderList, const std::wstring* name);
+
+  std::vector<OwnedIdList> m_lists;
+};
+
+}  // namespace tessavel::testing
