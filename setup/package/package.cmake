@@ -40,20 +40,14 @@ endforeach()
 set(PUBLISHER "@PUBLISHER@")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/AppxManifest.xml.in ${package_dir}/AppxManifest.xml.in @ONLY)
 
-if(TESSAVEL_RELEASE_x64_COMMAND_DLL)
-  set(command_dll_source ${TESSAVEL_RELEASE_x64_COMMAND_DLL})
-else()
-  # Until the win-x64 build makes TessavelCommand.dll: the x64 Tessavel.dll
-  # under its name, a DLL that loads, so the package and the setup's steps
-  # can be built and tested.
-  message(STATUS "The win-x64 build names no TessavelCommand.dll; the package carries a stand-in")
-  set(command_dll_source ${TESSAVEL_RELEASE_x64_DLL})
+if(NOT TESSAVEL_RELEASE_x64_COMMAND_DLL)
+  message(FATAL_ERROR "${TESSAVEL_X64_BUILD}/release-inputs.cmake names no TessavelCommand.dll: configure the win-x64 build again")
 endif()
 set(staged_command_dll ${stage}/x64/${COMMAND_DLL_NAME})
 add_custom_command(OUTPUT ${staged_command_dll}
-  COMMAND ${sign_env} ${CMAKE_COMMAND} -DSOURCE=${command_dll_source} -DTARGET=${staged_command_dll}
+  COMMAND ${sign_env} ${CMAKE_COMMAND} -DSOURCE=${TESSAVEL_RELEASE_x64_COMMAND_DLL} -DTARGET=${staged_command_dll}
     -DSIGN=${sign_script} -P ${PROJECT_SOURCE_DIR}/stage_dll.cmake
-  DEPENDS ${command_dll_source} ${PROJECT_SOURCE_DIR}/stage_dll.cmake
+  DEPENDS ${TESSAVEL_RELEASE_x64_COMMAND_DLL} ${PROJECT_SOURCE_DIR}/stage_dll.cmake
   COMMENT "Staging ${COMMAND_DLL_NAME}"
   VERBATIM)
 
