@@ -90,7 +90,20 @@ signed_package=$state/signed/package/Tessavel.msix
 osslsigncode verify -CAfile "$cert/cert.pem" -in "$signed_package" >"$state/verify.log" 2>&1 ||
   fail "the signed package does not verify against the test's certificate: $(cat "$state/verify.log")"
 expect_facts "$signed_package" "$windows_subject" 1
+osslsigncode verify -CAfile "$cert/cert.pem" -in "$state/signed/stage/x64/TessavelCommand.dll" >"$state/verify.log" 2>&1 ||
+  fail "the staged TessavelCommand.dll is not signed with the test's certificate: $(cat "$state/verify.log")"
 if grep -rqF -- "$password" "$state/build.log" "$state/signed"; then fail "the password stands in a log or the build folder"; fi
+
+# The release setup carries the package only when it is signed, and never
+# with the unsigned-package path; the test setup carries it with that path.
+makensis_of() { ninja -C "$1" -t commands "$2" | grep makensis | grep -F -- "$3" || true; }
+signed_setup=$(makensis_of "$state/signed" release "$state/signed/dist/Tessavel-$version-setup.exe")
+unsigned_setup=$(makensis_of "$state/again" release "$state/again/dist/Tessavel-$version-setup.exe")
+grep -qF -- "-DEXPLORER_PACKAGE=$signed_package" <<<"$signed_setup" || fail "the signed setup does not carry the package: $signed_setup"
+grep -qF -- "-DEXPLORER_PACKAGE=" <<<"$unsigned_setup" && fail "the unsigned setup carries the package: $unsigned_setup"
+grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$signed_setup$unsigned_setup" && fail "a release setup takes the unsigned-package path"
+grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$(makensis_of "$state/again" release_test_setups Tessavel-package-setup.exe)" ||
+  fail "the test setup does not take the unsigned-package path"
 
 # An osslsigncode that cannot sign packages.
 mkdir -p "$state/old-osslsigncode"
