@@ -92,10 +92,24 @@ Var PackageChar
       File "/oname=$INSTDIR\${PACKAGE_FILE}" "${EXPLORER_PACKAGE}"
       ${If} ${Errors}
         StrCpy $PackageNote "the package's files could not be written to $INSTDIR"
+        ; The registered package, if any, keeps the DLL it had.
+        ${If} $PackageAside != ""
+          Delete "$INSTDIR\${COMMAND_DLL_FILE}"
+          Rename "$PackageAside" "$INSTDIR\${COMMAND_DLL_FILE}"
+          StrCpy $PackageAside ""
+        ${EndIf}
       ${EndIf}
     ${EndIf}
     ${If} $PackageNote == ""
       !insertmacro QuoteInstallFolder
+      ; The command, about 560 characters and the folder, must fit an NSIS
+      ; string (1024 characters), which would cut it off unnoticed.
+      StrLen $PackageIndex $PackageFolder
+      ${If} $PackageIndex > 400
+        StrCpy $PackageNote "the install folder's path is too long for the registration command"
+      ${EndIf}
+    ${EndIf}
+    ${If} $PackageNote == ""
       !insertmacro RunPowerShell "${PACKAGE_REMOVAL}; $$d = '$PackageFolder'; $$p = Join-Path $$d ${PACKAGE_FILE}; Add-AppxPackage -Path $$p -ExternalLocation $$d${PACKAGE_ADD_OPTIONS}; Add-AppxProvisionedPackage -Online -PackagePath $$p"
       DetailPrint "Registering the Windows 11 package: $PackageResult"
       ${If} $PackageResult != 0
