@@ -67,10 +67,11 @@ if(signed)
   set(package_comment "Packing and signing the Windows 11 package")
 else()
   set(publisher --publisher CN=Veskaro)
-  set(sign_package "")
+  # Said when the package is made, the way the release says "nothing signed".
+  set(sign_package COMMAND ${CMAKE_COMMAND} -E echo
+    "-- No SIGN_CERT: the Windows 11 package ${explorer_package} is built unsigned, for inspection only, and the setup does not carry it")
   set(explorer_package_setup "")
   set(package_comment "Packing the Windows 11 package, unsigned")
-  message(STATUS "No SIGN_CERT: the Windows 11 package is built unsigned for inspection (${explorer_package}); the setup does not carry it")
 endif()
 add_custom_command(OUTPUT ${explorer_package}
   COMMAND ${sign_env} ${PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/make_package.py --output ${explorer_package}
