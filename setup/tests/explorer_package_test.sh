@@ -20,9 +20,10 @@ rows='
 # user and provisioned, the install folder as the external location; exit 0
 # whatever PowerShell answers. windows11 then installs again while a process
 # holds TessavelCommand.dll (moved aside, deleted at restart, registered
-# anew), and the uninstaller asks PowerShell to remove the registration and
-# removes the files; when PowerShell fails (windows11_failing) the uninstaller
-# still removes everything. On the other rows nothing of the package happens:
+# anew). The uninstaller asks PowerShell to remove the registration and
+# removes the files (on windows11 while TessavelCommand.dll is held: moved
+# aside and deleted at restart); when PowerShell fails (windows11_failing)
+# the uninstaller still removes everything. On the other rows nothing of the package happens:
 # no PowerShell, no TessavelCommand.dll, no package file.
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
@@ -113,9 +114,16 @@ fi
 
 : >"$win_system32/powershell.log"
 
+[ "$row" != windows11 ] || hold command "$hold_dll_x64" "$pf64\\TessavelCommand.dll"
 expect_exit 0 "QuietUninstallString" "$probe_x64" run-entry QuietUninstallString
 expect_asked "the uninstaller" "$unregister"
 expect_unregistered "$probe_x64"
 expect_no_uninstall_entry "$probe_x64"
 for file in TessavelCommand.dll Tessavel.msix; do expect_no_path "$linux_pf64/$file"; done
+if [ "$row" = windows11 ]; then
+  release_holder command
+  expect_folder_holds "$linux_pf64" TessavelCommand.dll.old-1 uninstall.exe
+  grep -qxF "\\??\\$pf64\\TessavelCommand.dll.old-1 -> (delete)" <<<"$(pending_renames)" ||
+    fail "the TessavelCommand.dll held during the removal is not due for deletion at restart: [$(pending_renames)]"
+fi
 finish_test
