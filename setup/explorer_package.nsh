@@ -16,8 +16,10 @@
 
 !define PACKAGE_FILE "Tessavel.msix"
 !define COMMAND_DLL_FILE "TessavelCommand.dll"
+; PACKAGE_NAME, the package's identity name, comes from the build, which
+; writes it into the manifest too.
 !ifndef PACKAGE_NAME
-  !define PACKAGE_NAME "Veskaro.Tessavel"
+  !error "PACKAGE_NAME is not defined"
 !endif
 ; Every Tessavel package, provisioned or registered for any user, removed:
 ; an upgrade and a second install register anew, the uninstaller leaves none.

@@ -1,5 +1,6 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
-;   makensis -DVERSION=1.0.0 -DX64_DLL=... -DX86_DLL=... -DOUTFILE=... [-DSIGN_COMMAND=...] tessavel.nsi
+;   makensis -DVERSION=1.0.0 -DX64_DLL=... -DX86_DLL=... -DOUTFILE=... -DPACKAGE_NAME=...
+;            [-DSIGN_COMMAND=...] [-DEXPLORER_PACKAGE=... -DCOMMAND_DLL=...] tessavel.nsi
 ; Exit codes: 0 installed (a DLL that a program still holds is moved aside and
 ; deleted at the next restart; nothing waits for that restart), 1 cancelled,
 ; 2 failed, with everything as it was before.

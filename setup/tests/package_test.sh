@@ -70,6 +70,11 @@ expect_facts "$explorer_package" "CN=Veskaro" 0
 configure_release "$state/again" -DTESSAVEL_SIGN_CERT= || fail "configuring a second release tree failed"
 cmake --build "$state/again" --target explorer_package >>"$state/build.log" 2>&1 || fail "packing again failed"
 expect_same_file "$state/again/package/Tessavel.msix" "$explorer_package"
+for tree in "$top" "$state" "$PWD"; do
+  if { strings -a "$explorer_package"; strings -a -el "$explorer_package"; } | grep -qF "$tree"; then
+    fail "the package holds the path $tree"
+  fi
+done
 grep -qF -- "-- No SIGN_CERT: the Windows 11 package $state/again/package/Tessavel.msix is built unsigned, for inspection only, and the setup does not carry it" "$state/build.log" ||
   fail "the unsigned build does not say that the setup leaves the package out"
 
