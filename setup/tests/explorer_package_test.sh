@@ -6,34 +6,31 @@
 # is 22631, which RtlGetVersion then reports as Windows 11 does; the 32-bit
 # prefix reports the same build, so that its bitness alone decides.
 #
-#   row                 windows      setup     PowerShell answers
+#   row                 windows      setups, in turn   PowerShell answers
 rows='
-    windows11           11           package   0
-    windows11_failing   11           package   1
-    windows11_release   11           release   0
-    windows10           10           package   0
-    windows32           11-32bit     package   0
+    windows11           11           package           0
+    windows11_failing   11           release,package   1
+    windows10           10           package           0
+    windows32           11-32bit     package           0
 '
-# On the rows that register ("11" with the package setup) the setup puts
-# TessavelCommand.dll and the package beside Tessavel.dll and asks PowerShell,
-# once, to replace any registered Tessavel package with this one, for its
-# user and provisioned, the install folder as the external location; exit 0
-# whatever PowerShell answers. windows11 then installs again while a process
-# holds TessavelCommand.dll (moved aside, deleted at restart, registered
-# anew). The uninstaller asks PowerShell to remove the registration and
-# removes the files (on windows11 while TessavelCommand.dll is held: moved
-# aside and deleted at restart); when PowerShell fails (windows11_failing)
-# the uninstaller still removes everything. On the other rows nothing of the package happens:
-# no PowerShell, no TessavelCommand.dll, no package file.
+# The release setup, unsigned here, does not carry the package, so on Windows
+# 11 too it does nothing of it. The package setup (a test setup that carries
+# the unsigned package) on Windows 11 puts TessavelCommand.dll and the package
+# beside Tessavel.dll and asks PowerShell, once, to replace any registered
+# Tessavel package with this one, for its user and provisioned, the install
+# folder as the external location; exit 0 whatever PowerShell answers.
+# windows11 then installs again while a process holds TessavelCommand.dll
+# (moved aside, deleted at restart, registered anew). The uninstaller asks
+# PowerShell to remove the registration and removes the files (on windows11
+# while TessavelCommand.dll is held: moved aside, deleted at restart); when
+# PowerShell fails (windows11_failing) it still removes everything. On the
+# other rows nothing of the package happens: no PowerShell, no
+# TessavelCommand.dll, no package file.
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
 row=${test_name#explorer_package.}
-read -r windows setup_kind answer < <(awk -v row="$row" '$1 == row { print $2, $3, $4 }' <<<"$rows")
+read -r windows setups answer < <(awk -v row="$row" '$1 == row { print $2, $3, $4 }' <<<"$rows")
 [ -n "${windows:-}" ] || { fail "no row $row"; finish_test; }
-case $setup_kind in
-  package) setup_file=$package_setup ;;
-  release) setup_file=$setup ;;
-esac
 
 # The prefix, the version it reports and the stand-ins.
 stand_in=$powershell_x64
@@ -74,22 +71,27 @@ $expected"
   [ ! -e "$win_syswow64/powershell.log" ] || fail "$what: the 32-bit PowerShell was asked: $(cat "$win_syswow64/powershell.log")"
 }
 
-expect_exit 0 "setup /S" "$setup_file" /S
-if [ "$windows" = 11-32bit ]; then
-  expect_registered "$probe_x86" "$pf64\\Tessavel.dll"
-else
-  expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
-  expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
-fi
-
+for setup_kind in ${setups//,/ }; do
+  setup_file=$setup
+  [ "$setup_kind" = release ] || setup_file=$package_setup
+  expect_exit 0 "$setup_kind setup /S" "$setup_file" /S
+  if [ "$windows" = 11-32bit ]; then
+    expect_registered "$probe_x86" "$pf64\\Tessavel.dll"
+  else
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
+  fi
+  if [ "$windows" != 11 ] || [ "$setup_kind" != package ]; then
+    expect_asked "$setup_kind setup /S" ""
+    expect_folder_holds "$linux_pf64" Tessavel.dll uninstall.exe
+  fi
+done
 if [ "$windows" != 11 ] || [ "$setup_kind" != package ]; then
-  expect_asked "setup /S" ""
-  expect_folder_holds "$linux_pf64" Tessavel.dll uninstall.exe
   finish_test
   exit 0
 fi
 
-expect_asked "setup /S" "$register"
+expect_asked "package setup /S" "$register"
 expect_folder_holds "$linux_pf64" Tessavel.dll TessavelCommand.dll Tessavel.msix uninstall.exe
 expect_same_file "$linux_pf64/TessavelCommand.dll" "$command_dll"
 expect_same_file "$linux_pf64/Tessavel.msix" "$explorer_package"
@@ -100,7 +102,7 @@ class_path=$("$python3" "$top/setup/tests/read_package.py" "$linux_pf64/Tessavel
 
 if [ "$row" = windows11 ]; then
   hold command "$hold_dll_x64" "$pf64\\TessavelCommand.dll"
-  expect_exit 0 "setup /S again, TessavelCommand.dll held" "$setup_file" /S
+  expect_exit 0 "package setup /S again, TessavelCommand.dll held" "$package_setup" /S
   release_holder command
   expect_asked "setup /S twice" "$register
 $register"
