@@ -1,7 +1,9 @@
 // What a large selection costs: the right-click (Initialize on a drop list of
 // many existing files, then QueryContextMenu) through the real DLL under
-// Wine, and the command on many small files, beside what opening, reading and
-// hashing them costs alone. Natively, the parts that are platform-free.
+// Wine; what Windows 11's menu asks of TessavelCommand.dll on the same
+// selections (GetState and GetTitle), beside Initialize; and the command on
+// many small files, beside what opening, reading and hashing them costs
+// alone. Natively, the parts that are platform-free.
 //
 //   tessavel_selection_bench [--tsv] [ROUNDS]     (default: fastest of 3 rounds)
 //   tessavel_selection_bench --make-files FOLDER  (natively: the files a build's run needs)
@@ -40,6 +42,8 @@
 #include "testing/com_apartment.h"
 #include "testing/drop_list.h"
 #include "testing/loaded_server.h"
+#include "testing/path_item_array.h"
+#include "testing/shell_item_arrays.h"
 #include "testing/windows_path_of.h"
 #include "shellext/drop_list_reader.h"
 #include "tessavel_h.h"
@@ -235,6 +239,123 @@ void PrintRightClick(const FigureTable& table, int rounds) {
   }
 }
 
+// Initialize alone on a drop list of `paths`, the fastest of `rounds`.
+double TimeInitialize(const testing::LoadedServer& dll, const std::vector<std::wstring>& paths, int rounds) {
+  const GlobalMemoryBlock list(testing::BuildDropList(paths));
+  if (!list) throw std::runtime_error("no memory for the drop list");
+  PrebuiltDropList dataObject(list.Get());
+  ComPtr<IShellExtInit> handler;
+  HRESULT result = E_FAIL;
+  const double seconds = FastestOf(2 * rounds, [&] {
+                                     handler = dll.NewHandler();
+                                     if (!handler) throw std::runtime_error("could not create a CCreateHash");
+                                   },
+                                   [&] { result = handler->Initialize(nullptr, &dataObject, nullptr); });
+  if (result != S_OK) throw std::runtime_error("Initialize failed");
+  return seconds;
+}
+
+struct CommandTimes {
+  double state = 0;
+  double title = 0;
+};
+
+// GetState (the slow call: every item it needs) and GetTitle over `items`,
+// each on a new object as Explorer makes one per right-click, the fastest of
+// `rounds`.
+CommandTimes TimeCommand(const testing::LoadedServer& dll, IShellItemArray* items, int rounds,
+                         const wchar_t* expectedTitle, EXPCMDSTATE expectedState) {
+  ComPtr<IExplorerCommand> command;
+  const auto newCommand = [&] {
+    command = dll.NewExplorerCommand();
+    if (!command) throw std::runtime_error("could not create a CExplorerCommand");
+  };
+  CommandTimes times;
+  EXPCMDSTATE state = 0;
+  HRESULT result = E_FAIL;
+  times.state = FastestOf(2 * rounds, newCommand, [&] { result = command->GetState(items, TRUE, &state); });
+  if (result != S_OK || state != expectedState) throw std::runtime_error("GetState gave another answer");
+  LPWSTR title = nullptr;
+  times.title = FastestOf(2 * rounds, newCommand, [&] {
+    CoTaskMemFree(title);
+    result = command->GetTitle(items, &title);
+  });
+  const bool titleRight = result == S_OK && title && std::wstring(title) == expectedTitle;
+  CoTaskMemFree(title);
+  if (!titleRight) throw std::runtime_error("GetTitle gave another answer");
+  return times;
+}
+
+// Windows 11's menu asks GetState and GetTitle on every right-click. A
+// selection of files is answered by its first item or two, whatever its
+// size; the most they ever do is one path and one attribute query per item,
+// when the files come last behind folders: that is timed beside Initialize
+// on the same paths, which queries every one of them too.
+void PrintExplorerCommand(const FigureTable& table, int rounds) {
+  const testing::ComApartment apartment;
+  if (FAILED(apartment.result())) throw std::runtime_error("no apartment");
+  const testing::LoadedServer classic{testing::WindowsPathOf(TESSAVEL_DLL_PATH)};
+  const testing::LoadedServer dll{testing::WindowsPathOf(TESSAVEL_COMMAND_DLL_PATH)};
+  if (!classic.loaded() || !dll.loadedAsClassServer()) throw std::runtime_error("could not load the DLLs");
+
+  std::vector<double> worstState;
+  std::vector<double> worstTitle;
+  for (std::size_t i = 0; i < std::size(kSelectionSizes); ++i) {
+    const std::size_t count = kSelectionSizes[i];
+    const std::vector<std::wstring> files = PathsOf(kSelectionFiles, count);
+    testing::PathItemArray fileItems(files);
+    const CommandTimes typical = TimeCommand(dll, &fileItems, rounds, L"Create Checksums", ECS_ENABLED);
+    table.Row("GetState, " + Thousands(count) + " files (us)", typical.state * 1e6, "%.1f");
+    table.Row("GetTitle, " + Thousands(count) + " files (us)", typical.title * 1e6, "%.1f");
+
+    // Their folder, count - 1 times, then one of the files.
+    const std::wstring folder = files.front().substr(0, files.front().rfind(L'\\'));
+    std::vector<std::wstring> foldersFirst(count - 1, folder);
+    foldersFirst.push_back(files.back());
+    testing::PathItemArray worstItems(foldersFirst);
+    const CommandTimes worst = TimeCommand(dll, &worstItems, rounds, L"Create Checksum", ECS_ENABLED);
+    const double initialize = TimeInitialize(classic, foldersFirst, rounds);
+    worstState.push_back(worst.state);
+    worstTitle.push_back(worst.title);
+    table.Row("  the file behind " + Thousands(count - 1) + " folders: GetState (ms)", worst.state * 1e3, "%.2f");
+    table.Row("  the file behind " + Thousands(count - 1) + " folders: GetTitle (ms)", worst.title * 1e3, "%.2f");
+    table.Row("  Initialize on the same paths (ms)", initialize * 1e3, "%.2f");
+    table.Row("  ratio GetState / Initialize", worst.state / initialize, "%.2f");
+    table.Row("  ratio GetTitle / Initialize", worst.title / initialize, "%.2f");
+  }
+  table.Row("GetState behind folders: ratio t(100,000) / (10 x t(10,000))", worstState[2] / (10 * worstState[1]),
+            "%.2f");
+  table.Row("GetTitle behind folders: ratio t(100,000) / (10 x t(10,000))", worstTitle[2] / (10 * worstTitle[1]),
+            "%.2f");
+
+  // For information: Wine's own shell items. A full pass through 1,000 of
+  // them, one GetDisplayName(SIGDN_FILESYSPATH) each, is what a selection
+  // decided only by its last item costs there; it measures Wine.
+  testing::ItemIdLists lists;
+  const std::wstring kibibyteFile = PathsOf(kKibibyteFiles, 1).front();
+  if (!lists.AddFolderContents(kibibyteFile.substr(0, kibibyteFile.rfind(L'\\')), 1000)) {
+    throw std::runtime_error("Wine enumerated no files");
+  }
+  const ComPtr<IShellItemArray> wineItems = lists.ItemArray();
+  if (!wineItems) throw std::runtime_error("Wine built no item array");
+  const CommandTimes wine = TimeCommand(dll, wineItems.Get(), 1, L"Create Checksums", ECS_ENABLED);
+  table.Row("Wine's items, 1,000 files: GetState (ms)", wine.state * 1e3, "%.2f");
+  table.Row("Wine's items, 1,000 files: GetTitle (ms)", wine.title * 1e3, "%.2f");
+  std::size_t named = 0;
+  const double pass = FastestOf(1, [] {}, [&] {
+    for (DWORD index = 0; index < 1000; ++index) {
+      ComPtr<IShellItem> item;
+      wchar_t* path = nullptr;
+      if (SUCCEEDED(wineItems->GetItemAt(index, &item)) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        ++named;
+      }
+      CoTaskMemFree(path);
+    }
+  });
+  if (named != 1000) throw std::runtime_error("Wine's items lost their paths");
+  table.Row("Wine's items, 1,000 files: every path once (ms)", pass * 1e3, "%.1f");
+}
+
 #endif
 
 int Run(bool tsv, int rounds) {
@@ -243,6 +364,7 @@ int Run(bool tsv, int rounds) {
   table.Row("target", TargetName());
 #ifdef _WIN32
   PrintRightClick(table, rounds);
+  PrintExplorerCommand(table, rounds);
 #else
   MakeFileSets(TESSAVEL_BENCH_FILES_DIR);
 #endif

@@ -25,7 +25,7 @@ bool ItemIdLists::AddEnumerated(const std::wstring& path) {
     end = path.find(L'\\', start);
     if (end == std::wstring::npos) end = path.size();
     const std::wstring name = path.substr(start, end - start);
-    std::vector<OwnedIdList> found = ChildrenOf(current.get(), &name);
+    std::vector<OwnedIdList> found = ChildrenOf(current.get(), &name, 1);
     if (found.empty()) return false;
     current = std::move(found.front());
   }
@@ -33,11 +33,11 @@ bool ItemIdLists::AddEnumerated(const std::wstring& path) {
   return true;
 }
 
-bool ItemIdLists::AddFolderContents(const std::wstring& folder) {
+bool ItemIdLists::AddFolderContents(const std::wstring& folder, std::size_t atMost) {
   PIDLIST_ABSOLUTE parsed = nullptr;
   if (FAILED(SHParseDisplayName(folder.c_str(), nullptr, &parsed, 0, nullptr)) || !parsed) return false;
   const OwnedIdList folderList(parsed);
-  std::vector<OwnedIdList> children = ChildrenOf(folderList.get(), nullptr);
+  std::vector<OwnedIdList> children = ChildrenOf(folderList.get(), nullptr, atMost);
   if (children.empty()) return false;
   for (auto& child : children) m_lists.push_back(std::move(child));
   return true;
@@ -51,7 +51,7 @@ bool ItemIdLists::AddComputer() {
 }
 
 std::vector<ItemIdLists::OwnedIdList> ItemIdLists::ChildrenOf(const ITEMIDLIST* folderList,
-                                                              const std::wstring* name) {
+                                                              const std::wstring* name, std::size_t atMost) {
   std::vector<OwnedIdList> found;
   ComPtr<IShellFolder> desktop;
   if (FAILED(SHGetDesktopFolder(&desktop))) return found;
@@ -64,7 +64,7 @@ std::vector<ItemIdLists::OwnedIdList> ItemIdLists::ChildrenOf(const ITEMIDLIST* 
     return found;
   }
   PITEMID_CHILD child = nullptr;
-  while (children->Next(1, &child, nullptr) == S_OK) {
+  while (found.size() < atMost && children->Next(1, &child, nullptr) == S_OK) {
     const OwnedIdList owned(child);
     if (name) {
       STRRET parsingName{};
@@ -80,7 +80,6 @@ std::vector<ItemIdLists::OwnedIdList> ItemIdLists::ChildrenOf(const ITEMIDLIST* 
       found.clear();
       return found;
     }
-    if (name) break;
   }
   return found;
 }

@@ -30,8 +30,9 @@ class ItemIdLists {
   // parsing on a folder near 260 characters; the enumerated child keeps the
   // name and gives the right file-system path.)
   bool AddEnumerated(const std::wstring& path);
-  // Every item in `folder`, in the order its enumeration gives them.
-  bool AddFolderContents(const std::wstring& folder);
+  // The items in `folder`, in the order its enumeration gives them: all of
+  // them, or the first `atMost`.
+  bool AddFolderContents(const std::wstring& folder, std::size_t atMost = static_cast<std::size_t>(-1));
   // The Computer folder: an item without a file-system path.
   bool AddComputer();
 
@@ -45,10 +46,11 @@ class ItemIdLists {
   };
   using OwnedIdList = std::unique_ptr<ITEMIDLIST, TaskMemoryDeleter>;
 
-  // The children of the folder `folderList` whose parsing name is `name`, or
-  // all of them when `name` is null, as absolute ID lists; none when the
-  // folder cannot be read.
-  static std::vector<OwnedIdList> ChildrenOf(const ITEMIDLIST* folderList, const std::wstring* name);
+  // The child of the folder `folderList` whose parsing name is `name`, or
+  // when `name` is null its first `atMost` children, as absolute ID lists;
+  // none when the folder cannot be read.
+  static std::vector<OwnedIdList> ChildrenOf(const ITEMIDLIST* folderList, const std::wstring* name,
+                                             std::size_t atMost);
 
   std::vector<OwnedIdList> m_lists;
 };

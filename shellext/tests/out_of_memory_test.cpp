@@ -1,15 +1,20 @@
-// Running out of memory inside the shell's calls: each allocation made during
-// the call is refused in turn. The call must answer E_OUTOFMEMORY, leave the
-// object as it was and show nothing; no exception may reach the shell.
+// Running out of memory inside the shell's calls, of the classic handler and
+// of the Windows 11 command alike: each allocation made during the call is
+// refused in turn. The call must answer E_OUTOFMEMORY, leave the object as it
+// was and show nothing; no exception may reach the shell.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shellext/tests/stack_create_hash.h"
+#include "shellext/tests/stack_explorer_command.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/failing_allocator.h"
+#include "testing/path_item_array.h"
 #include "testing/shell_data_object.h"
 #include "testing/summary_box_watcher.h"
 #include "testing/temp_folder.h"
@@ -101,6 +106,79 @@ TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
   }
   EXPECT_TRUE(ranToTheEnd);
   EXPECT_GT(refusals, 0u);
+  EXPECT_TRUE(testing::ClipboardIsFree());
+  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+}
+
+TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {
+  // Paths too long for a string's own room, so that reading one allocates.
+  testing::PathItemArray items(std::vector<std::wstring>{m_folder.AddFolder(L"a folder with a long name"),
+                                                         m_folder.AddFile(L"a file with a long name.txt")});
+  StackExplorerCommand object;
+  LPWSTR text = nullptr;
+  EXPCMDSTATE state = 0;
+  const std::vector<std::pair<const char*, std::function<HRESULT()>>> calls = {
+      {"GetTitle", [&] { return object.GetTitle(&items, &text); }},
+      {"GetIcon", [&] { return object.GetIcon(&items, &text); }},
+      {"GetState", [&] { return object.GetState(&items, TRUE, &state); }},
+  };
+  for (const auto& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    size_t refusals = 0;
+    bool ranToTheEnd = false;
+    for (size_t allowed = 0; allowed < kAllocationLimit && !ranToTheEnd; ++allowed) {
+      HRESULT result;
+      {
+        AllocationFailure failure(allowed);
+        result = call();
+        ranToTheEnd = !failure.fired();
+      }
+      if (ranToTheEnd) {
+        EXPECT_EQ(result, S_OK);
+      } else {
+        ++refusals;
+        ASSERT_EQ(result, E_OUTOFMEMORY) << "allocation " << allowed;
+      }
+      CoTaskMemFree(text);
+      text = nullptr;
+    }
+    EXPECT_TRUE(ranToTheEnd);
+    EXPECT_GT(refusals, 0u);
+  }
+  EXPECT_EQ(items.outstandingReferences(), 0);
+}
+
+TEST_F(OutOfMemoryTest, TheWindows11CommandsInvokeAnswersOutOfMemoryBeforeTouchingAnything) {
+  testing::PathItemArray items(std::vector<std::wstring>{m_folder.AddFile(L"the only file.txt", "abc")});
+  StackExplorerCommand object;
+  size_t refusals = 0;
+  bool ranToTheEnd = false;
+  for (size_t allowed = 0; allowed < kAllocationLimit && !ranToTheEnd; ++allowed) {
+    ASSERT_TRUE(testing::PlaceSentinel("before"));
+    SummaryBoxWatcher watcher;
+    HRESULT result;
+    bool fired;
+    {
+      AllocationFailure failure(allowed);
+      result = object.Invoke(&items, nullptr);
+      fired = failure.fired();
+    }
+    const auto box = watcher.Finish();
+    ranToTheEnd = !fired;
+    if (result == E_OUTOFMEMORY) {
+      ++refusals;
+      ASSERT_TRUE(fired);
+      ASSERT_FALSE(box.seen) << "allocation " << allowed;
+      ASSERT_EQ(testing::ReadSentinel(), "before") << "allocation " << allowed;
+    } else {
+      // A file whose digests could not be computed is reported, not refused.
+      ASSERT_EQ(result, S_OK) << "allocation " << allowed;
+      ASSERT_TRUE(box.seen) << "allocation " << allowed;
+    }
+  }
+  EXPECT_TRUE(ranToTheEnd);
+  EXPECT_GT(refusals, 0u);
+  EXPECT_EQ(items.outstandingReferences(), 0);
   EXPECT_TRUE(testing::ClipboardIsFree());
   EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
 }

@@ -1,0 +1,196 @@
+// The owner window of the command's clipboard and box, found through the site
+// Explorer sets on the command object: the site's own window, or the window
+// of the top-level browser it offers as a service, or none.
+#include <windows.h>
+#include <oleidl.h>
+#include <servprov.h>
+#include <shlguid.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_server/tests/explorer_command_test_support.h"
+#include "server/tests/built_files.h"
+#include "testing/clipboard_probe.h"
+#include "testing/com_apartment.h"
+#include "testing/loaded_server.h"
+#include "testing/path_item_array.h"
+#include "testing/row_label.h"
+#include "testing/temp_folder.h"
+#include "win32/com_ptr.h"
+
+namespace tessavel {
+namespace {
+
+// A window as a COM object: what Explorer's browser is to the command.
+class WindowObject final : public IOleWindow {
+ public:
+  explicit WindowObject(HWND window) : m_window(window) {}
+  LONG references() const { return m_references; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = iid == IID_IUnknown || iid == IID_IOleWindow ? static_cast<IOleWindow*>(this) : nullptr;
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_references); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--m_references); }
+  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+    if (!window) return E_POINTER;
+    *window = m_window;
+    return m_window ? S_OK : E_FAIL;
+  }
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+ private:
+  HWND m_window;
+  LONG m_references = 1;
+};
+
+// The site of the tests' own: a window itself or not, and offering the
+// top-level browser as a service or not.
+class TestSite final : public IOleWindow, public IServiceProvider {
+ public:
+  TestSite(HWND ownWindow, WindowObject* topLevelBrowser) : m_ownWindow(ownWindow), m_browser(topLevelBrowser) {}
+  LONG references() const { return m_references; }
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid == IID_IUnknown) {
+      *object = static_cast<IServiceProvider*>(this);
+    } else if (iid == IID_IOleWindow && m_ownWindow) {
+      *object = static_cast<IOleWindow*>(this);
+    } else if (iid == IID_IServiceProvider && m_browser) {
+      *object = static_cast<IServiceProvider*>(this);
+    }
+    if (!*object) return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_references); }
+  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--m_references); }
+  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
+    if (!window) return E_POINTER;
+    *window = m_ownWindow;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE QueryService(REFGUID service, REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (service != SID_STopLevelBrowser || !m_browser) return E_NOINTERFACE;
+    return m_browser->QueryInterface(iid, object);
+  }
+
+ private:
+  HWND m_ownWindow;
+  WindowObject* m_browser;
+  LONG m_references = 1;
+};
+
+enum class Owner { kNone, kSiteWindow, kBrowserWindow };
+
+struct SiteRow {
+  const char* label;
+  bool site;            // a site is set at all
+  bool siteIsWindow;    // it answers IOleWindow itself
+  bool offersBrowser;   // it offers SID_STopLevelBrowser
+  Owner owner;
+};
+
+void PrintTo(const SiteRow& row, std::ostream* out) { testing::PrintRow(row, out); }
+
+const SiteRow kSiteRows[] = {
+    {"a site that is a window", true, true, false, Owner::kSiteWindow},
+    {"a site that offers the top-level browser", true, false, true, Owner::kBrowserWindow},
+    {"a site that is a window and offers the browser", true, true, true, Owner::kSiteWindow},
+    {"a site that is neither", true, false, false, Owner::kNone},
+    {"no site", false, false, false, Owner::kNone},
+};
+
+class ExplorerCommandSiteTest : public ::testing::TestWithParam<SiteRow> {};
+
+TEST_P(ExplorerCommandSiteTest, TheBoxIsOwnedByTheWindowTheSiteLeadsTo) {
+  const SiteRow& row = GetParam();
+  testing::ComApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  testing::TempFolder folder(L"site");
+  testing::PathItemArray items(std::vector<std::wstring>{folder.AddFile(L"abc.txt", "abc")});
+  const testing::TestWindow siteWindow;
+  const testing::TestWindow browserWindow;
+  ASSERT_TRUE(siteWindow.get() && browserWindow.get());
+  WindowObject browser(browserWindow.get());
+  TestSite site(row.siteIsWindow ? siteWindow.get() : nullptr, row.offersBrowser ? &browser : nullptr);
+
+  testing::LoadedServer server{testing::BuiltCommandServerPath()};
+  ASSERT_TRUE(server.loadedAsClassServer()) << "LoadLibraryW failed with " << server.loadError();
+  {
+    const ComPtr<IExplorerCommand> command = server.NewExplorerCommand();
+    ASSERT_TRUE(command);
+    ComPtr<IObjectWithSite> withSite;
+    ASSERT_EQ(command.As(&withSite), S_OK);
+    if (row.site) {
+      ASSERT_EQ(withSite->SetSite(static_cast<IServiceProvider*>(&site)), S_OK);
+      ComPtr<IUnknown> given;
+      ASSERT_EQ(withSite->GetSite(IID_PPV_ARGS(&given)), S_OK);
+      EXPECT_EQ(given.Get(), static_cast<IUnknown*>(static_cast<IServiceProvider*>(&site)));
+    } else {
+      ComPtr<IUnknown> given;
+      EXPECT_EQ(withSite->GetSite(IID_PPV_ARGS(&given)), E_FAIL);
+      EXPECT_FALSE(given);
+    }
+
+    const testing::CommandOutcome outcome = testing::InvokeExplorerCommand(command.Get(), &items);
+    EXPECT_EQ(outcome.result, S_OK);
+    ASSERT_TRUE(outcome.box.seen);
+    const HWND expected = row.owner == Owner::kSiteWindow      ? siteWindow.get()
+                          : row.owner == Owner::kBrowserWindow ? browserWindow.get()
+                                                               : nullptr;
+    EXPECT_EQ(outcome.box.owner, expected);
+    // A box with an owner is modal to it, as the classic command's is.
+    if (expected) {
+      EXPECT_FALSE(outcome.box.ownerEnabled);
+    }
+    EXPECT_EQ(outcome.clipboardText.rfind(L"abc.txt\r\nMD5: 900150983CD24FB0D6963F7D28E17F72\r\n", 0), 0u);
+
+    // Explorer clears the site before its last release.
+    EXPECT_EQ(withSite->SetSite(nullptr), S_OK);
+    EXPECT_EQ(site.references(), 1) << "the site is still held";
+    EXPECT_EQ(browser.references(), 1) << "the browser is still held";
+  }
+  EXPECT_EQ(items.outstandingReferences(), 0);
+  EXPECT_TRUE(testing::ClipboardIsFree());
+  EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExplorerCommandSiteTest, ::testing::ValuesIn(kSiteRows),
+                         testing::LabelName<SiteRow>);
+
+TEST(ExplorerCommandSiteTest, ASiteLeftSetIsGivenBackWithTheObject) {
+  testing::ComApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  const testing::TestWindow window;
+  TestSite site(window.get(), nullptr);
+  testing::LoadedServer server{testing::BuiltCommandServerPath()};
+  ASSERT_TRUE(server.loadedAsClassServer()) << "LoadLibraryW failed with " << server.loadError();
+  {
+    const ComPtr<IExplorerCommand> command = server.NewExplorerCommand();
+    ASSERT_TRUE(command);
+    ComPtr<IObjectWithSite> withSite;
+    ASSERT_EQ(command.As(&withSite), S_OK);
+    ASSERT_EQ(withSite->SetSite(static_cast<IOleWindow*>(&site)), S_OK);
+    EXPECT_EQ(site.references(), 2);
+    EXPECT_EQ(withSite->GetSite(IID_IUnknown, nullptr), E_POINTER);
+  }
+  EXPECT_EQ(site.references(), 1);
+  EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
+}
+
+}  // namespace
+}  // namespace tessavel
