@@ -165,6 +165,7 @@ Section "Tessavel"
   ${If} $Folder64 != ""
     !insertmacro DropPreviousDll 64
   ${EndIf}
+  !insertmacro InstallExplorerPackage
   ; An uninstaller run before this setup, with no restart since, left its
   ; own file and folder due for deletion: they are this setup's now.
   Call DropPendingOperationsOnPlacedFiles

@@ -9,6 +9,7 @@
 !define TESSAVEL_PENDING_OPERATIONS_NSH
 !include LogicLib.nsh
 !include log.nsh
+!include explorer_package.nsh
 
 !define HKEY_LOCAL_MACHINE 0x80000002
 !define KEY_QUERY_AND_SET_VALUE 0x0003
@@ -38,6 +39,12 @@ Function IsPlacedPath
     StrCpy $R0 1
   ${ElseIf} $Folder64 != ""
   ${AndIf} $R0 == "$Folder64\Tessavel.dll"
+    StrCpy $R0 1
+  ${ElseIf} $PackageApplies == 1
+  ${AndIf} $R0 == "$INSTDIR\${COMMAND_DLL_FILE}"
+    StrCpy $R0 1
+  ${ElseIf} $PackageApplies == 1
+  ${AndIf} $R0 == "$INSTDIR\${PACKAGE_FILE}"
     StrCpy $R0 1
   ${Else}
     StrCpy $R0 0

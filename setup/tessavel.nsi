@@ -1,6 +1,7 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
 ;   makensis -DVERSION=1.0.0 -DX64_DLL=... -DX86_DLL=... -DOUTFILE=... -DICON=tessavel.ico
-;            -DIDENTIFIERS_NSH=identifiers.nsh [-DSIGN_COMMAND=...] [-DTEST_NATIVE_MACHINE=ARM64] tessavel.nsi
+;            -DIDENTIFIERS_NSH=identifiers.nsh -DPACKAGE_NAME=... [-DSIGN_COMMAND=...]
+;            [-DEXPLORER_PACKAGE=... -DCOMMAND_DLL=...] [-DTEST_NATIVE_MACHINE=ARM64] tessavel.nsi
 ;   setup.exe [/S] [/D=folder]   (/D last, unquoted, as NSIS reads it)
 ; Exit codes: 0 installed (a DLL that a program still holds is moved aside and
 ; deleted at the next restart; nothing waits for that restart), 1 cancelled,
@@ -36,14 +37,15 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 !include MUI2.nsh
 !include log.nsh
 !include targets.nsh
+!include explorer_package.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Tessavel is installed. Right-click files in Explorer and pick $\"Create Checksum(s)$\"."
-!define MUI_FINISHPAGE_TEXT_REBOOT "Tessavel is installed, and Explorer uses the new version from its next context menu on. A program still holds the previous version loaded; it was moved aside and is deleted when Windows restarts."
+!define MUI_FINISHPAGE_TEXT "Tessavel is installed. Right-click files in Explorer and pick $\"Create Checksum(s)$\".$PackageNote"
+!define MUI_FINISHPAGE_TEXT_REBOOT "Tessavel is installed, and Explorer uses the new version from its next context menu on. A program still holds the previous version loaded; it was moved aside and is deleted when Windows restarts.$PackageNote"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM

@@ -139,6 +139,7 @@ Section "Uninstall"
   ${EndIf}
   !insertmacro RegisterRemainingCopy 32
 
+  !insertmacro UninstallExplorerPackage
   !insertmacro RemoveFolder 32
   ${If} $Folder32 != $INSTDIR
     RMDir /REBOOTOK "$Folder32"

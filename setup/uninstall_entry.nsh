@@ -24,6 +24,9 @@
   ${If} $Folder64 != ""
     !insertmacro AddFileSize "$Folder64\Tessavel.dll" $0
   ${EndIf}
+  ; The Windows 11 command and its package, where Windows 11 has them.
+  !insertmacro AddFileSize "$INSTDIR\TessavelCommand.dll" $0
+  !insertmacro AddFileSize "$INSTDIR\Tessavel.msix" $0
   IntOp $0 $0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   !insertmacro Log "Wrote the Uninstall entry: Tessavel ${VERSION} in $INSTDIR, $0 KB"
