@@ -46,7 +46,7 @@ endif()
 set(staged_command_dll ${stage}/x64/${COMMAND_DLL_NAME})
 add_custom_command(OUTPUT ${staged_command_dll}
   COMMAND ${sign_env} ${CMAKE_COMMAND} -DSOURCE=${TESSAVEL_RELEASE_x64_COMMAND_DLL} -DTARGET=${staged_command_dll}
-    -DSIGN=${sign_script} -P ${PROJECT_SOURCE_DIR}/stage_dll.cmake
+    -DSIGN=${sign_script} -DNAME=${COMMAND_DLL_NAME} -P ${PROJECT_SOURCE_DIR}/stage_dll.cmake
   DEPENDS ${TESSAVEL_RELEASE_x64_COMMAND_DLL} ${PROJECT_SOURCE_DIR}/stage_dll.cmake
   COMMENT "Staging ${COMMAND_DLL_NAME}"
   VERBATIM)

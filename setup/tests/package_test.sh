@@ -104,8 +104,8 @@ if grep -rqF -- "$password" "$state/build.log" "$state/signed"; then fail "the p
 # The release setup carries the package only when it is signed, and never
 # with the unsigned-package path; the test setup carries it with that path.
 makensis_of() { ninja -C "$1" -t commands "$2" | grep makensis | grep -F -- "$3" || true; }
-signed_setup=$(makensis_of "$state/signed" release "$state/signed/dist/Tessavel-$version-setup.exe")
-unsigned_setup=$(makensis_of "$state/again" release "$state/again/dist/Tessavel-$version-setup.exe")
+signed_setup=$(makensis_of "$state/signed" release "$state/signed/release-files/Tessavel-$version-setup.exe")
+unsigned_setup=$(makensis_of "$state/again" release "$state/again/release-files/Tessavel-$version-setup.exe")
 grep -qF -- "-DEXPLORER_PACKAGE=$signed_package" <<<"$signed_setup" || fail "the signed setup does not carry the package: $signed_setup"
 grep -qF -- "-DEXPLORER_PACKAGE=" <<<"$unsigned_setup" && fail "the unsigned setup carries the package: $unsigned_setup"
 grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$signed_setup$unsigned_setup" && fail "a release setup takes the unsigned-package path"

@@ -72,7 +72,7 @@ $(dist_state)"
 
 # A TLS certificate: no release folder before, none after.
 expect_failed_run tls-certificate \
-  "the signature of the x(86|64) Tessavel.dll does not verify: the certificate has no code-signing usage" \
+  "the signature of (the x(86|64) Tessavel.dll|TessavelCommand.dll|Tessavel.msix) does not verify: the certificate has no code-signing usage" \
   SIGN_CERT="$cert/tls.pfx" SIGN_PASS_FILE="$cert/pass"
 expect_no_path "$state/dist"
 
@@ -98,7 +98,7 @@ release=$state/release
   { cat "$state/build.log"; fail "building the signed release failed"; }
 
 setup_file=$state/dist/Tessavel-$version-setup.exe
-for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$setup_file"; do
+for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$release/stage/x64/TessavelCommand.dll" "$setup_file"; do
   expect_signed "$file"
 done
 for arch in x86 x64; do
