@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server/tests/built_files.h"
+#include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/drop_list_data_object.h"
@@ -77,11 +78,8 @@ TEST(TessavelDllDevicesTest, APipeOrADeviceIsReportedUnreadAndTheNextFileHashed)
   testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   {
-    const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
-    ASSERT_TRUE(shellExtInit);
-    ASSERT_EQ(shellExtInit->Initialize(nullptr, &selection, nullptr), S_OK);
     ComPtr<IContextMenu> contextMenu;
-    ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+    ASSERT_NO_FATAL_FAILURE(testing::InitializeClassicHandler(server, &selection, &contextMenu));
     {
       const PopupMenu menu;
       ASSERT_TRUE(menu);
