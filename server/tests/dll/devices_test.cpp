@@ -38,11 +38,8 @@ const std::wstring kUnread = L"The file could not be read.\r\n";
 
 std::wstring DigestLinesOfAbc() {
   std::wstring lines;
-  for (const auto& vector : testing::PublishedVectors()) {
-    if (vector.message.Bytes() != "abc") continue;
-    for (const auto& digest : vector.digests) {
-      lines += testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
-    }
+  for (const auto& digest : testing::PublishedDigestsOf("abc")) {
+    lines += testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
   }
   return lines;
 }

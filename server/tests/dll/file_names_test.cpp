@@ -33,14 +33,6 @@
 namespace tessavel {
 namespace {
 
-const std::vector<testing::PublishedDigest>& PublishedDigestsOf(const std::string& message) {
-  for (const auto& vector : testing::PublishedVectors()) {
-    if (vector.message.Bytes() == message) return vector.digests;
-  }
-  static const std::vector<testing::PublishedDigest> none;
-  return none;
-}
-
 // The block of the clipboard text that starts with the line `name`, up to
 // the empty line after it (or the end).
 std::wstring BlockOf(const std::wstring& clipboardText, const std::wstring& name) {
@@ -114,7 +106,7 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
       const std::wstring block = BlockOf(placed.text, file.name);
       ASSERT_FALSE(block.empty()) << "left out of the report";
       EXPECT_EQ(block.find(L"could not be read"), std::wstring::npos);
-      const auto& digests = PublishedDigestsOf(file.contents);
+      const auto& digests = testing::PublishedDigestsOf(file.contents);
       ASSERT_FALSE(digests.empty());
       for (const auto& digest : digests) {
         const std::wstring line =
