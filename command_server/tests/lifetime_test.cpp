@@ -67,16 +67,8 @@ TEST(ExplorerCommandLifetimeTest, ManyObjectLifetimesLeaveTheModuleHandlesAndMem
     LiveOneObject(server, &items, &site);
     if (HasFatalFailure()) return;
   }
-  const testing::ProcessUsage before = testing::MeasureProcess();
-  ASSERT_GT(before.privateBytes, 0u) << "GetProcessMemoryInfo gives nothing here";
-  {
-    // The handle count has to see a handle come and go, or its flatness
-    // below would prove nothing.
-    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    ASSERT_EQ(testing::MeasureProcess().handles, before.handles + 1) << "the handle count is blind";
-    CloseHandle(event);
-    ASSERT_EQ(testing::MeasureProcess().handles, before.handles);
-  }
+  testing::ProcessUsage before;
+  ASSERT_NO_FATAL_FAILURE(testing::MeasureBaseline(&before));
 
   const auto start = std::chrono::steady_clock::now();
   for (int cycle = 0; cycle < kCycles; ++cycle) {
