@@ -2,6 +2,8 @@
 
 #include <psapi.h>
 
+#include <gtest/gtest.h>
+
 namespace tessavel::testing {
 namespace {
 
@@ -35,6 +37,18 @@ ProcessUsage MeasureProcess() {
     usage.privateBytes = counters.PagefileUsage;
   }
   return usage;
+}
+
+void MeasureBaseline(ProcessUsage* baseline) {
+  const ProcessUsage before = MeasureProcess();
+  *baseline = before;
+  ASSERT_GT(before.privateBytes, 0u) << "GetProcessMemoryInfo gives nothing here";
+  // The handle count has to see a handle come and go, or its flatness after
+  // the cycles would prove nothing.
+  HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  ASSERT_EQ(MeasureProcess().handles, before.handles + 1) << "the handle count is blind";
+  CloseHandle(event);
+  ASSERT_EQ(MeasureProcess().handles, before.handles);
 }
 
 }  // namespace tessavel::testing

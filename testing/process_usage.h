@@ -13,4 +13,10 @@ struct ProcessUsage {
 
 ProcessUsage MeasureProcess();
 
+// The usage before the cycles of a test, once it is shown that the figures
+// can move at all: memory is reported, and a handle opened and closed again
+// is counted and then no longer. Fails the test fatally otherwise, so call it
+// through ASSERT_NO_FATAL_FAILURE.
+void MeasureBaseline(ProcessUsage* baseline);
+
 }  // namespace tessavel::testing

@@ -193,4 +193,14 @@ inline const std::vector<PublishedVector>& PublishedVectors() {
   return vectors;
 }
 
+// The digests published for `message`, in the order of the digest table;
+// none when no standard lists the message.
+inline const std::vector<PublishedDigest>& PublishedDigestsOf(const std::string& message) {
+  for (const auto& vector : PublishedVectors()) {
+    if (vector.message.Bytes() == message) return vector.digests;
+  }
+  static const std::vector<PublishedDigest> none;
+  return none;
+}
+
 }  // namespace tessavel::testing

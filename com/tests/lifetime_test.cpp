@@ -59,16 +59,8 @@ TEST_F(LifetimeTest, ManyObjectLifetimesLeaveLocksHandlesAndMemoryFlat) {
   constexpr SIZE_T kMemoryNoise = 256 * 1024;
 
   for (int cycle = 0; cycle < kWarmUp; ++cycle) LiveOneObject(cycle);
-  ProcessUsage before = MeasureProcess();
-  ASSERT_GT(before.privateBytes, 0u) << "GetProcessMemoryInfo gives nothing here";
-  {
-    // The handle count has to see a handle come and go, or its flatness
-    // below would prove nothing.
-    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    ASSERT_EQ(MeasureProcess().handles, before.handles + 1) << "the handle count is blind";
-    CloseHandle(event);
-    ASSERT_EQ(MeasureProcess().handles, before.handles);
-  }
+  ProcessUsage before;
+  ASSERT_NO_FATAL_FAILURE(testing::MeasureBaseline(&before));
   for (int cycle = 0; cycle < kCycles; ++cycle) {
     LiveOneObject(cycle);
     if (HasFatalFailure()) return;

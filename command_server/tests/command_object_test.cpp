@@ -21,6 +21,7 @@
 #include "testing/com_apartment.h"
 #include "testing/loaded_server.h"
 #include "testing/read_file.h"
+#include "testing/recording_outer.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
 
@@ -191,19 +192,6 @@ TEST_F(ExplorerCommandObjectTest, ItAnswersItsTwoInterfacesAsOneObject) {
   }
 }
 
-// An outer unknown that records whether the factory ever called it.
-class RecordingOuter final : public IUnknown {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-    ++calls;
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++calls, 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return ++calls, 1; }
-  int calls = 0;
-};
-
 TEST_F(ExplorerCommandObjectTest, TheFactoryMakesOnlyThisClassAndNoAggregate) {
   void* pointer = reinterpret_cast<void*>(1);
   EXPECT_EQ(m_server.DllGetClassObject(CLSID_CreateHash, IID_IClassFactory, &pointer), CLASS_E_CLASSNOTAVAILABLE)
@@ -214,7 +202,7 @@ TEST_F(ExplorerCommandObjectTest, TheFactoryMakesOnlyThisClassAndNoAggregate) {
   const ComPtr<IClassFactory> factory = m_server.Factory(CLSID_ExplorerCommand);
   ASSERT_TRUE(factory);
   EXPECT_EQ(factory.Get(), m_server.Factory(CLSID_ExplorerCommand).Get()) << "one factory, kept by the DLL";
-  RecordingOuter outer;
+  testing::RecordingOuter outer;
   for (const IID* iid : {&IID_IUnknown, &IID_IExplorerCommand}) {
     pointer = reinterpret_cast<void*>(1);
     EXPECT_EQ(factory->CreateInstance(&outer, *iid, &pointer), CLASS_E_NOAGGREGATION);

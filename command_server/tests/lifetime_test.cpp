@@ -20,36 +20,11 @@
 #include "testing/path_item_array.h"
 #include "testing/process_usage.h"
 #include "testing/temp_folder.h"
+#include "testing/window_object.h"
 #include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
-
-// A site that is a window, as Explorer's is.
-class WindowSite final : public IOleWindow {
- public:
-  explicit WindowSite(HWND window) : m_window(window) {}
-  LONG references() const { return m_references; }
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = iid == IID_IUnknown || iid == IID_IOleWindow ? static_cast<IOleWindow*>(this) : nullptr;
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_references); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--m_references); }
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
-    if (!window) return E_POINTER;
-    *window = m_window;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
- private:
-  HWND m_window;
-  LONG m_references = 1;
-};
 
 // One right-click's command object, everything given back.
 void LiveOneObject(const testing::LoadedServer& server, IShellItemArray* items, IUnknown* site) {
@@ -83,7 +58,8 @@ TEST(ExplorerCommandLifetimeTest, ManyObjectLifetimesLeaveTheModuleHandlesAndMem
   testing::PathItemArray items(
       std::vector<std::wstring>{folder.AddFolder(L"sub"), folder.AddFile(L"b.txt"), folder.AddFile(L"a.txt")});
   const testing::TestWindow window;
-  WindowSite site(window.get());
+  // A site that is a window, as Explorer's is.
+  testing::WindowObject site(window.get());
   testing::LoadedServer server{testing::BuiltCommandServerPath()};
   ASSERT_TRUE(server.loadedAsClassServer()) << "LoadLibraryW failed with " << server.loadError();
 
@@ -91,16 +67,8 @@ TEST(ExplorerCommandLifetimeTest, ManyObjectLifetimesLeaveTheModuleHandlesAndMem
     LiveOneObject(server, &items, &site);
     if (HasFatalFailure()) return;
   }
-  const testing::ProcessUsage before = testing::MeasureProcess();
-  ASSERT_GT(before.privateBytes, 0u) << "GetProcessMemoryInfo gives nothing here";
-  {
-    // The handle count has to see a handle come and go, or its flatness
-    // below would prove nothing.
-    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    ASSERT_EQ(testing::MeasureProcess().handles, before.handles + 1) << "the handle count is blind";
-    CloseHandle(event);
-    ASSERT_EQ(testing::MeasureProcess().handles, before.handles);
-  }
+  testing::ProcessUsage before;
+  ASSERT_NO_FATAL_FAILURE(testing::MeasureBaseline(&before));
 
   const auto start = std::chrono::steady_clock::now();
   for (int cycle = 0; cycle < kCycles; ++cycle) {

@@ -20,37 +20,13 @@
 #include "testing/path_item_array.h"
 #include "testing/row_label.h"
 #include "testing/temp_folder.h"
+#include "testing/window_object.h"
 #include "win32/com_ptr.h"
 
 namespace tessavel {
 namespace {
 
-// A window as a COM object: what Explorer's browser is to the command.
-class WindowObject final : public IOleWindow {
- public:
-  explicit WindowObject(HWND window) : m_window(window) {}
-  LONG references() const { return m_references; }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (!object) return E_POINTER;
-    *object = iid == IID_IUnknown || iid == IID_IOleWindow ? static_cast<IOleWindow*>(this) : nullptr;
-    if (!*object) return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++m_references); }
-  ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--m_references); }
-  HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override {
-    if (!window) return E_POINTER;
-    *window = m_window;
-    return m_window ? S_OK : E_FAIL;
-  }
-  HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
-
- private:
-  HWND m_window;
-  LONG m_references = 1;
-};
+using testing::WindowObject;
 
 // The site of the tests' own: a window itself or not, and offering the
 // top-level browser as a service or not.

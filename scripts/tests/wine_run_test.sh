@@ -9,25 +9,14 @@ set -euo pipefail
 runner=$(cd "$(dirname "$0")/.." && pwd)/wine-run.sh
 sandbox=$(mktemp -d)
 state=$sandbox/state
-failures=0
-passed=0
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 end_session() {
   PATH=$sandbox/bin:$PATH "$runner" "$state" --end || true
   rm -rf "$sandbox"
 }
 trap end_session EXIT
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name" >&2
-    failures=$((failures + 1))
-  fi
-}
 
 mkdir -p "$sandbox/bin" "$state"
 # The prefix counts as made: no wineboot, no registry settings.

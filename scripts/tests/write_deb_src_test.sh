@@ -7,19 +7,8 @@ set -euo pipefail
 writer=$(cd "$(dirname "$0")/.." && pwd)/write-deb-src.sh
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
-failures=0
-passed=0
-
-check() {  # check NAME CONDITION...
-  local name=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-  else
-    echo "FAILED: $name" >&2
-    failures=$((failures + 1))
-  fi
-}
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 
 fresh_apt() {
   rm -rf "$sandbox/apt"

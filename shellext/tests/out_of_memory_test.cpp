@@ -31,6 +31,39 @@ using testing::TempFolder;
 // never got to a call that ran to its end.
 constexpr size_t kAllocationLimit = 100000;
 
+// `invoke` run with each of its allocations refused in turn, until a run
+// makes them all. A refused run answers E_OUTOFMEMORY before it shows the box
+// or touches the clipboard; any other run answers S_OK and shows the box.
+void ExpectEachRefusalBeforeTouchingAnything(const std::function<HRESULT()>& invoke) {
+  size_t refusals = 0;
+  bool ranToTheEnd = false;
+  for (size_t allowed = 0; allowed < kAllocationLimit && !ranToTheEnd; ++allowed) {
+    ASSERT_TRUE(testing::PlaceSentinel("before"));
+    SummaryBoxWatcher watcher;
+    HRESULT result;
+    bool fired;
+    {
+      AllocationFailure failure(allowed);
+      result = invoke();
+      fired = failure.fired();
+    }
+    const auto box = watcher.Finish();
+    ranToTheEnd = !fired;
+    if (result == E_OUTOFMEMORY) {
+      ++refusals;
+      ASSERT_TRUE(fired);
+      ASSERT_FALSE(box.seen) << "allocation " << allowed;
+      ASSERT_EQ(testing::ReadSentinel(), "before") << "allocation " << allowed;
+    } else {
+      // A file whose digests could not be computed is reported, not refused.
+      ASSERT_EQ(result, S_OK) << "allocation " << allowed;
+      ASSERT_TRUE(box.seen) << "allocation " << allowed;
+    }
+  }
+  EXPECT_TRUE(ranToTheEnd);
+  EXPECT_GT(refusals, 0u);
+}
+
 class OutOfMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_apartment.result())); }
@@ -79,33 +112,7 @@ TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
   info.cbSize = sizeof(info);
   info.lpVerb = MAKEINTRESOURCEA(1);
 
-  size_t refusals = 0;
-  bool ranToTheEnd = false;
-  for (size_t allowed = 0; allowed < kAllocationLimit && !ranToTheEnd; ++allowed) {
-    ASSERT_TRUE(testing::PlaceSentinel("before"));
-    SummaryBoxWatcher watcher;
-    HRESULT result;
-    bool fired;
-    {
-      AllocationFailure failure(allowed);
-      result = object.InvokeCommand(&info);
-      fired = failure.fired();
-    }
-    const auto box = watcher.Finish();
-    ranToTheEnd = !fired;
-    if (result == E_OUTOFMEMORY) {
-      ++refusals;
-      ASSERT_TRUE(fired);
-      ASSERT_FALSE(box.seen) << "allocation " << allowed;
-      ASSERT_EQ(testing::ReadSentinel(), "before") << "allocation " << allowed;
-    } else {
-      // A file whose digests could not be computed is reported, not refused.
-      ASSERT_EQ(result, S_OK) << "allocation " << allowed;
-      ASSERT_TRUE(box.seen) << "allocation " << allowed;
-    }
-  }
-  EXPECT_TRUE(ranToTheEnd);
-  EXPECT_GT(refusals, 0u);
+  ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }));
   EXPECT_TRUE(testing::ClipboardIsFree());
   EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
 }
@@ -151,33 +158,7 @@ TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {
 TEST_F(OutOfMemoryTest, TheWindows11CommandsInvokeAnswersOutOfMemoryBeforeTouchingAnything) {
   testing::PathItemArray items(std::vector<std::wstring>{m_folder.AddFile(L"the only file.txt", "abc")});
   StackExplorerCommand object;
-  size_t refusals = 0;
-  bool ranToTheEnd = false;
-  for (size_t allowed = 0; allowed < kAllocationLimit && !ranToTheEnd; ++allowed) {
-    ASSERT_TRUE(testing::PlaceSentinel("before"));
-    SummaryBoxWatcher watcher;
-    HRESULT result;
-    bool fired;
-    {
-      AllocationFailure failure(allowed);
-      result = object.Invoke(&items, nullptr);
-      fired = failure.fired();
-    }
-    const auto box = watcher.Finish();
-    ranToTheEnd = !fired;
-    if (result == E_OUTOFMEMORY) {
-      ++refusals;
-      ASSERT_TRUE(fired);
-      ASSERT_FALSE(box.seen) << "allocation " << allowed;
-      ASSERT_EQ(testing::ReadSentinel(), "before") << "allocation " << allowed;
-    } else {
-      // A file whose digests could not be computed is reported, not refused.
-      ASSERT_EQ(result, S_OK) << "allocation " << allowed;
-      ASSERT_TRUE(box.seen) << "allocation " << allowed;
-    }
-  }
-  EXPECT_TRUE(ranToTheEnd);
-  EXPECT_GT(refusals, 0u);
+  ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.Invoke(&items, nullptr); }));
   EXPECT_EQ(items.outstandingReferences(), 0);
   EXPECT_TRUE(testing::ClipboardIsFree());
   EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());

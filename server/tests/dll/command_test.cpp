@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/tests/built_files.h"
+#include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/loaded_server.h"
@@ -32,14 +33,6 @@ std::wstring Shortened(const std::wstring& digest) {
   return digest.substr(0, 16) + L"..." + digest.substr(digest.size() - 16);
 }
 
-// The published digests of "abc", in the order of the digest table.
-std::vector<testing::PublishedDigest> DigestsOfAbc() {
-  for (const auto& vector : testing::PublishedVectors()) {
-    if (vector.message.Bytes() == "abc") return vector.digests;
-  }
-  return {};
-}
-
 TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardAndShowsTheirSummary) {
   testing::ComApartment apartment;
   ASSERT_TRUE(SUCCEEDED(apartment.result()));
@@ -52,11 +45,8 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
   testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   {
-    const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
-    ASSERT_TRUE(shellExtInit);
-    ASSERT_EQ(shellExtInit->Initialize(nullptr, selection.Get(), nullptr), S_OK);
     ComPtr<IContextMenu> contextMenu;
-    ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+    ASSERT_NO_FATAL_FAILURE(testing::InitializeClassicHandler(server, selection.Get(), &contextMenu));
 
     {
       const PopupMenu menu;
@@ -75,7 +65,7 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
     ASSERT_EQ(testing::InvokeMenuCommand(contextMenu.Get(), 1), S_OK);
     const auto box = watcher.Finish();
 
-    const auto digests = DigestsOfAbc();
+    const auto& digests = testing::PublishedDigestsOf("abc");
     ASSERT_EQ(digests.size(), 11u);
     std::wstring clipboardText = L"abc.txt\r\n";
     std::wstring summaryText = L"The following was placed on the Windows Clipboard:\r\n\r\nabc.txt\r\n";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server/tests/built_files.h"
+#include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/drop_list_data_object.h"
@@ -37,11 +38,8 @@ const std::wstring kUnread = L"The file could not be read.\r\n";
 
 std::wstring DigestLinesOfAbc() {
   std::wstring lines;
-  for (const auto& vector : testing::PublishedVectors()) {
-    if (vector.message.Bytes() != "abc") continue;
-    for (const auto& digest : vector.digests) {
-      lines += testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
-    }
+  for (const auto& digest : testing::PublishedDigestsOf("abc")) {
+    lines += testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
   }
   return lines;
 }
@@ -77,11 +75,8 @@ TEST(TessavelDllDevicesTest, APipeOrADeviceIsReportedUnreadAndTheNextFileHashed)
   testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   {
-    const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
-    ASSERT_TRUE(shellExtInit);
-    ASSERT_EQ(shellExtInit->Initialize(nullptr, &selection, nullptr), S_OK);
     ComPtr<IContextMenu> contextMenu;
-    ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+    ASSERT_NO_FATAL_FAILURE(testing::InitializeClassicHandler(server, &selection, &contextMenu));
     {
       const PopupMenu menu;
       ASSERT_TRUE(menu);

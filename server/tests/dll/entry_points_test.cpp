@@ -11,6 +11,7 @@
 #include "server/identifiers.h"
 #include "server/tests/built_files.h"
 #include "testing/loaded_server.h"
+#include "testing/recording_outer.h"
 #include "testing/unwritten_pointer.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
@@ -27,25 +28,6 @@ constexpr GUID kUnknownGuid = {0x5A3C1E07, 0x44D2, 0x4B19, {0x8E, 0x61, 0x0F, 0x
 struct NamedIid {
   const char* name;
   const IID* iid;
-};
-
-// An outer unknown that records whether the server ever called it.
-class RecordingOuter final : public IUnknown {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** object) override {
-    ++calls;
-    if (object) *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override {
-    ++calls;
-    return 2;
-  }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ++calls;
-    return 1;
-  }
-  int calls = 0;
 };
 
 class TessavelDllEntryPointsTest : public ::testing::Test {
@@ -202,7 +184,7 @@ TEST_F(TessavelDllEntryPointsTest, AggregationIsRefusedForEveryIdentifierAndMake
       {"ICreateHash", &IID_ICreateHash},     {"IClassFactory", &IID_IClassFactory},
       {"an unknown identifier", &kUnknownGuid},
   };
-  RecordingOuter outer;
+  testing::RecordingOuter outer;
   for (const auto& row : asked) {
     SCOPED_TRACE(row.name);
     void* answer = kUnwritten;

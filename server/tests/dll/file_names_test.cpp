@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "server/tests/built_files.h"
+#include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/drop_list_data_object.h"
@@ -31,14 +32,6 @@
 
 namespace tessavel {
 namespace {
-
-const std::vector<testing::PublishedDigest>& PublishedDigestsOf(const std::string& message) {
-  for (const auto& vector : testing::PublishedVectors()) {
-    if (vector.message.Bytes() == message) return vector.digests;
-  }
-  static const std::vector<testing::PublishedDigest> none;
-  return none;
-}
 
 // The block of the clipboard text that starts with the line `name`, up to
 // the empty line after it (or the end).
@@ -91,11 +84,8 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
   testing::LoadedServer server{testing::BuiltServerPath()};
   ASSERT_TRUE(server.loaded()) << "LoadLibraryW failed with " << server.loadError();
   {
-    const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
-    ASSERT_TRUE(shellExtInit);
-    ASSERT_EQ(shellExtInit->Initialize(nullptr, &selection, nullptr), S_OK);
     ComPtr<IContextMenu> contextMenu;
-    ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+    ASSERT_NO_FATAL_FAILURE(testing::InitializeClassicHandler(server, &selection, &contextMenu));
 
     {
       const PopupMenu menu;
@@ -116,7 +106,7 @@ TEST(TessavelDllFileNamesTest, EveryNameIsKeptAndHashedAsItself) {
       const std::wstring block = BlockOf(placed.text, file.name);
       ASSERT_FALSE(block.empty()) << "left out of the report";
       EXPECT_EQ(block.find(L"could not be read"), std::wstring::npos);
-      const auto& digests = PublishedDigestsOf(file.contents);
+      const auto& digests = testing::PublishedDigestsOf(file.contents);
       ASSERT_FALSE(digests.empty());
       for (const auto& digest : digests) {
         const std::wstring line =

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "server/tests/built_files.h"
+#include "testing/classic_handler.h"
 #include "testing/com_apartment.h"
 #include "testing/loaded_server.h"
 #include "testing/process_usage.h"
@@ -26,11 +27,8 @@ using testing::ProcessUsage;
 // One context menu's object: the class factory, a new object, the selection,
 // the menu interface, everything given back.
 void LiveOneObject(const testing::LoadedServer& server, IDataObject* selection) {
-  const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
-  ASSERT_TRUE(shellExtInit);
-  ASSERT_EQ(shellExtInit->Initialize(nullptr, selection, nullptr), S_OK);
   ComPtr<IContextMenu> contextMenu;
-  ASSERT_EQ(shellExtInit.As(&contextMenu), S_OK);
+  testing::InitializeClassicHandler(server, selection, &contextMenu);
 }
 
 TEST(TessavelDllLifetimeTest, ManyObjectLifetimesLeaveTheModuleHandlesAndMemoryFlat) {
@@ -56,16 +54,8 @@ TEST(TessavelDllLifetimeTest, ManyObjectLifetimesLeaveTheModuleHandlesAndMemoryF
     LiveOneObject(server, selection.Get());
     if (HasFatalFailure()) return;
   }
-  const ProcessUsage before = MeasureProcess();
-  ASSERT_GT(before.privateBytes, 0u) << "GetProcessMemoryInfo gives nothing here";
-  {
-    // The handle count has to see a handle come and go, or its flatness
-    // below would prove nothing.
-    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    ASSERT_EQ(MeasureProcess().handles, before.handles + 1) << "the handle count is blind";
-    CloseHandle(event);
-    ASSERT_EQ(MeasureProcess().handles, before.handles);
-  }
+  ProcessUsage before;
+  ASSERT_NO_FATAL_FAILURE(testing::MeasureBaseline(&before));
 
   const auto start = std::chrono::steady_clock::now();
   for (int cycle = 0; cycle < kCycles; ++cycle) {
