@@ -26,12 +26,6 @@ const std::vector<PublishedDigest>& FullDigestsOf(const std::string& message) {
   return none;
 }
 
-// A long digest in the box keeps its first and last sixteen digits.
-std::wstring Shortened(const std::wstring& digest) {
-  if (digest.size() <= 35) return digest;
-  return digest.substr(0, 16) + L"..." + digest.substr(digest.size() - 16);
-}
-
 CommandOutcome Outcome(HRESULT result, SummaryBoxWatcher& watcher) {
   CommandOutcome outcome;
   outcome.result = result;
