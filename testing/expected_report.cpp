@@ -5,12 +5,12 @@
 namespace tessavel::testing {
 namespace {
 
+// The digests of `message` when its standards publish all eleven; none
+// otherwise, so that a file whose message lacks some is noticed.
 const std::vector<PublishedDigest>& FullDigestsOf(const std::string& message) {
-  for (const auto& vector : PublishedVectors()) {
-    if (vector.message.Bytes() == message && vector.digests.size() == 11) return vector.digests;
-  }
+  const auto& digests = PublishedDigestsOf(message);
   static const std::vector<PublishedDigest> none;
-  return none;
+  return digests.size() == 11 ? digests : none;
 }
 
 }  // namespace
