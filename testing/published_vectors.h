@@ -48,6 +48,13 @@ inline std::wstring UppercaseWide(const std::string& text) {
   return upper;
 }
 
+// `digest` as the summary box shows it: a long digest keeps its first and
+// last sixteen digits around "...", one of 35 digits or fewer stays whole.
+inline std::wstring Shortened(const std::wstring& digest) {
+  if (digest.size() <= 35) return digest;
+  return digest.substr(0, 16) + L"..." + digest.substr(digest.size() - 16);
+}
+
 inline const std::vector<PublishedVector>& PublishedVectors() {
   static const std::vector<PublishedVector> vectors = {
       {{"the empty message", ""},

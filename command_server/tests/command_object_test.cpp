@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "command_identifiers.h"
-#include "command_server/tests/explorer_command_test_support.h"
 #include "server/tests/built_files.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
+#include "testing/command_outcome.h"
+#include "testing/expected_report.h"
+#include "testing/explorer_command_answers.h"
 #include "testing/loaded_server.h"
 #include "testing/read_file.h"
 #include "testing/recording_outer.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "command_server/tests/explorer_command_test_support.h"
 #include "server/tests/built_files.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
+#include "testing/explorer_command_answers.h"
 #include "testing/loaded_server.h"
 #include "testing/path_item_array.h"
 #include "testing/process_usage.h"

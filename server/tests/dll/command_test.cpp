@@ -27,12 +27,6 @@
 namespace tessavel {
 namespace {
 
-// A long digest in the box keeps its first and last sixteen digits.
-std::wstring Shortened(const std::wstring& digest) {
-  if (digest.size() <= 35) return digest;
-  return digest.substr(0, 16) + L"..." + digest.substr(digest.size() - 16);
-}
-
 TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardAndShowsTheirSummary) {
   testing::ComApartment apartment;
   ASSERT_TRUE(SUCCEEDED(apartment.result()));
@@ -72,7 +66,7 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
     for (const auto& digest : digests) {
       clipboardText += testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
       summaryText += L" " + testing::WideAscii(digest.algorithm) + L": " +
-                     Shortened(testing::UppercaseWide(digest.digest)) + L"\r\n";
+                     testing::Shortened(testing::UppercaseWide(digest.digest)) + L"\r\n";
     }
     const auto placed = testing::ReadClipboardUnicodeText();
     ASSERT_TRUE(placed.present);

@@ -25,10 +25,6 @@ std::wstring Upper(const char* lowercase) {
   return text;
 }
 
-std::wstring Abbreviated(const std::wstring& digest) {
-  return digest.size() > 35 ? digest.substr(0, 16) + L"..." + digest.substr(digest.size() - 16) : digest;
-}
-
 // A file the test writes, with the digests its standards publish for its
 // content: all eleven for "abc" and "", fewer for "message digest".
 struct SampleFile {
@@ -106,7 +102,7 @@ std::vector<std::wstring> SummaryLines(const std::vector<SampleFile>& files) {
       const std::string& name = DigestTableNames()[j];
       const std::wstring digest = files[i].Published(name);
       EXPECT_FALSE(digest.empty()) << "the first two files need published digests";
-      lines.push_back(L" " + Wide(name) + L": " + Abbreviated(digest));
+      lines.push_back(L" " + Wide(name) + L": " + Shortened(digest));
     }
   }
   return lines;

@@ -1,0 +1,45 @@
+#include "testing/command_outcome.h"
+
+#include "testing/clipboard_probe.h"
+#include "testing/drop_list_data_object.h"
+#include "testing/menu_command.h"
+#include "testing/summary_box_watcher.h"
+#include "win32/com_ptr.h"
+
+namespace tessavel::testing {
+namespace {
+
+CommandOutcome Outcome(HRESULT result, SummaryBoxWatcher& watcher) {
+  CommandOutcome outcome;
+  outcome.result = result;
+  outcome.box = watcher.Finish();
+  const auto placed = ReadClipboardUnicodeText();
+  outcome.clipboardHasText = placed.present;
+  outcome.clipboardText = placed.text;
+  return outcome;
+}
+
+}  // namespace
+
+CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items) {
+  SummaryBoxWatcher watcher;
+  const HRESULT result = command->Invoke(items, nullptr);
+  return Outcome(result, watcher);
+}
+
+CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths) {
+  CommandOutcome failed;
+  const ComPtr<IShellExtInit> handler = classicServer.NewHandler();
+  if (!handler) return failed;
+  if (!paths.empty()) {
+    DropListDataObject selection(paths);
+    if (FAILED(handler->Initialize(nullptr, &selection, nullptr))) return failed;
+  }
+  ComPtr<IContextMenu> contextMenu;
+  if (FAILED(handler.As(&contextMenu))) return failed;
+  SummaryBoxWatcher watcher;
+  const HRESULT result = InvokeMenuCommand(contextMenu.Get(), 1);
+  return Outcome(result, watcher);
+}
+
+}  // namespace tessavel::testing

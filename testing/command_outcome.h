@@ -1,0 +1,32 @@
+// Both menus' command run on the same files, the Windows 11 one and the
+// classic one, and what each run leaves behind for the test to compare.
+#pragma once
+
+#include <windows.h>
+#include <shobjidl.h>
+
+#include <string>
+#include <vector>
+
+#include "testing/loaded_server.h"
+#include "testing/message_box_watcher.h"
+
+namespace tessavel::testing {
+
+// What a run of the command leaves: its result, the clipboard's Unicode
+// text, and the results box as the watcher saw it (closed by its OK button).
+struct CommandOutcome {
+  HRESULT result = E_FAIL;
+  bool clipboardHasText = false;
+  std::wstring clipboardText;
+  MessageBoxSighting box;
+};
+
+// IExplorerCommand::Invoke on `items`.
+CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items);
+// The classic handler of Tessavel.dll: Initialize on a drop list of `paths`
+// (none: no Initialize at all, the handler's list stays empty), then its
+// menu item chosen.
+CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths);
+
+}  // namespace tessavel::testing

@@ -1,0 +1,25 @@
+// The two texts the command must give for a selection, laid out literally
+// from the published digests rather than by the report's own code, so that
+// the tests of either menu can hold the command's output against them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tessavel::testing {
+
+// A file of the report: its name and the message it holds, one of those whose
+// eleven digests are all published ("" and "abc").
+struct ReportedFile {
+  std::wstring name;
+  std::string contents;
+};
+struct ReportTexts {
+  std::wstring clipboardText;
+  std::wstring summaryText;
+};
+// The clipboard text and the summary of `files`, in this order, laid out
+// literally from the published digests.
+ReportTexts ExpectedReport(const std::vector<ReportedFile>& files);
+
+}  // namespace tessavel::testing

@@ -1,0 +1,31 @@
+#include "testing/explorer_command_answers.h"
+
+#include <cstdio>
+
+namespace tessavel::testing {
+namespace {
+
+std::wstring Failure(HRESULT result) {
+  wchar_t text[32];
+  std::swprintf(text, 32, L"<failed 0x%08lX>", static_cast<unsigned long>(result));
+  return text;
+}
+
+}  // namespace
+
+std::wstring TitleOf(IExplorerCommand* command, IShellItemArray* items) {
+  wchar_t* title = nullptr;
+  const HRESULT result = command->GetTitle(items, &title);
+  if (FAILED(result)) return Failure(result);
+  std::wstring text = title ? title : L"<null>";
+  CoTaskMemFree(title);
+  return text;
+}
+
+StateAnswer StateOf(IExplorerCommand* command, IShellItemArray* items, BOOL okToBeSlow) {
+  StateAnswer answer;
+  answer.result = command->GetState(items, okToBeSlow, &answer.state);
+  return answer;
+}
+
+}  // namespace tessavel::testing
