@@ -30,7 +30,7 @@ entry AppxBlockMap.xml: stored, application/vnd.ms-appx.blockmap+xml
 FACTS
   [ "$signed" -eq 0 ] || echo "entry AppxSignature.p7x: compressed, application/vnd.ms-appx.signature"
   cat <<FACTS
-block map: HashMethod http://www.w3.org/2001/04/xmlenc#sha256
+block map: HashMethod SHA-256
 block map: lists every file of the payload and no other
 block map: every block hash matches
 identity: Name=Veskaro.Tessavel Version=$four_part_version ProcessorArchitecture=x64

@@ -25,6 +25,9 @@ NAMESPACES = {
     "b": "http://schemas.microsoft.com/appx/2010/blockmap",
     "t": "http://schemas.openxmlformats.org/package/2006/content-types",
 }
+# The hash method a block map names: the XML Encryption identifier of SHA-256,
+# the one the block hashes below are checked with.
+SHA256_METHOD = "http://www.w3.org/2001/04/xmlenc#sha256"
 FOOTPRINT = {"AppxBlockMap.xml", "[Content_Types].xml", "AppxSignature.p7x"}
 
 
@@ -49,7 +52,8 @@ def content_type_of(types, name):
 
 def block_map_facts(package, data):
     block_map = ElementTree.fromstring(package.read("AppxBlockMap.xml"))
-    yield "block map: HashMethod %s" % block_map.get("HashMethod")
+    method = block_map.get("HashMethod")
+    yield "block map: HashMethod %s" % ("SHA-256" if method == SHA256_METHOD else method)
     listed = {}
     for file in block_map.findall("b:File", NAMESPACES):
         listed[file.get("Name").replace("\\", "/")] = file
