@@ -53,16 +53,16 @@ set(TESSAVEL_INSTALLED_FILES "")
 
 macro(tessavel_installed_file id)
   cmake_parse_arguments(tessavel_file "" "NAME;FROM;FOLDER;REGISTER" "WINDOWS" ${ARGN})
-  if(NOT "${id}" MATCHES "^[a-z0-9_]+$" OR id IN_LIST TESSAVEL_INSTALLED_FILES)
+  if(NOT "${id}" MATCHES "^[a-z0-9_]+$" OR "${id}" IN_LIST TESSAVEL_INSTALLED_FILES)
     message(FATAL_ERROR "installed_files.cmake: '${id}' is no new [a-z0-9_] ID")
   endif()
   if(NOT tessavel_file_NAME OR NOT tessavel_file_FROM OR NOT tessavel_file_WINDOWS
-      OR NOT tessavel_file_FOLDER MATCHES "^(64|32|install)$"
-      OR NOT tessavel_file_REGISTER MATCHES "^(64|32|)$" OR tessavel_file_UNPARSED_ARGUMENTS)
+      OR NOT "${tessavel_file_FOLDER}" MATCHES "^(64|32|install)$"
+      OR NOT "${tessavel_file_REGISTER}" MATCHES "^(64|32|)$" OR tessavel_file_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "installed_files.cmake: the entry ${id} is not as the header says")
   endif()
   foreach(kind IN LISTS tessavel_file_WINDOWS)
-    if(NOT kind IN_LIST tessavel_installed_windows_kinds)
+    if(NOT "${kind}" IN_LIST tessavel_installed_windows_kinds)
       message(FATAL_ERROR "installed_files.cmake: ${id} names no known kind of Windows: ${kind}")
     endif()
   endforeach()
