@@ -76,7 +76,12 @@ Var RemovedAside    ; RemoveFile: where the file was moved, "" if it was not
 !macro PutBack ASIDE FILE PROBLEMS
   ${If} ${ASIDE} != ""
     ClearErrors
-    Rename "${ASIDE}" "${FILE}"
+    !ifdef TEST_PUT_BACK_REFUSED
+      ; A test build refuses every rename back, as a file system may.
+      SetErrors
+    !else
+      Rename "${ASIDE}" "${FILE}"
+    !endif
     ${If} ${Errors}
       !insertmacro Log "${ASIDE} could not be moved back to ${FILE}"
       StrCpy ${PROBLEMS} "${PROBLEMS} The previous ${FILE} is left as ${ASIDE}: rename it back."

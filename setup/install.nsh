@@ -147,7 +147,7 @@ Var RegisteredNow ; RegisterAsBefore: the server the view registers after the ro
     !insertmacro ReadRegisteredServer ${BITS} $RegisteredNow
     ${If} $Result != 0
     ${OrIf} $RegisteredNow != $Before${BITS}
-      StrCpy $Unrestored "$Unrestored The ${BITS}-bit registry view no longer registers $Before${BITS}: register it again with the ${BITS}-bit regsvr32."
+      StrCpy $Unrestored "$Unrestored The ${BITS}-bit registration of $Before${BITS} could not be made again: register it with the ${BITS}-bit regsvr32."
     ${EndIf}
   ${EndIf}
 !macroend

@@ -14,7 +14,7 @@ read_package() { "$python3" "$top/setup/tests/read_package.py" "$1"; }
 clsid=$(sed -n 's/^set(TESSAVEL_CLSID_EXPLORERCOMMAND *\([0-9A-F-]*\))$/\1/p' "$top/server/identifiers.cmake")
 [ -n "$clsid" ] || fail "no TESSAVEL_CLSID_EXPLORERCOMMAND in identifiers.cmake"
 four_part_version=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
-installed_dll=$(sed -n 's/^!define COMMAND_DLL_FILE "\(.*\)"$/\1/p' "$top/setup/explorer_package.nsh")
+installed_dll=$(sed -n "s/^tessavel_installed_file(command_dll_x64 NAME \([^ ]*\) .*/\1/p" "$top/setup/installed_files.cmake")
 
 # expected_facts PUBLISHER SIGNED(0|1)
 expected_facts() {
@@ -63,7 +63,7 @@ configure_release() {
     -DTESSAVEL_DIST_DIR="$folder/dist" "$@" >>"$state/build.log" 2>&1
 }
 
-[ -n "$installed_dll" ] || fail "explorer_package.nsh names no COMMAND_DLL_FILE"
+[ -n "$installed_dll" ] || fail "installed_files.cmake names no command_dll_x64"
 expect_facts "$explorer_package" "CN=Veskaro" 0
 
 # The same package from a tree in another folder.
