@@ -1,5 +1,5 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
-;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DIDENTIFIERS_NSH=identifiers.nsh
+;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DWIZARD_BITMAP=wizard.bmp -DIDENTIFIERS_NSH=identifiers.nsh
 ;            -DINSTALLED_FILES_NSH=installed_files.nsh -DPACKAGE_NAME=...
 ;            -DINSTALLED_<ID>_SOURCE=file ... [-DSIGN_COMMAND=...] [-DABOUT_URL=... -DHELP_URL=...]
 ;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] tessavel.nsi
@@ -53,6 +53,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; Tessavel's own picture beside the welcome and finish pages.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
