@@ -106,8 +106,8 @@ if grep -rqF -- "$password" "$state/build.log" "$state/signed"; then fail "the p
 makensis_of() { ninja -C "$1" -t commands "$2" | grep makensis | grep -F -- "$3" || true; }
 signed_setup=$(makensis_of "$state/signed" release "$state/signed/release-files/Tessavel-$version-setup.exe")
 unsigned_setup=$(makensis_of "$state/again" release "$state/again/release-files/Tessavel-$version-setup.exe")
-grep -qF -- "-DEXPLORER_PACKAGE=$signed_package" <<<"$signed_setup" || fail "the signed setup does not carry the package: $signed_setup"
-grep -qF -- "-DEXPLORER_PACKAGE=" <<<"$unsigned_setup" && fail "the unsigned setup carries the package: $unsigned_setup"
+grep -qF -- "-DINSTALLED_explorer_package_SOURCE=$signed_package" <<<"$signed_setup" || fail "the signed setup does not carry the package: $signed_setup"
+grep -qF -- "-DINSTALLED_explorer_package_SOURCE=" <<<"$unsigned_setup" && fail "the unsigned setup carries the package: $unsigned_setup"
 grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$signed_setup$unsigned_setup" && fail "a release setup takes the unsigned-package path"
 grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$(makensis_of "$state/again" release_test_setups Tessavel-package-setup.exe)" ||
   fail "the test setup does not take the unsigned-package path"
