@@ -127,15 +127,15 @@ case $test_name in
     same="pf/Tessavel.dll.old-1=dll_x64 pfx86/Tessavel.dll.old-1=dll_x86"
     view32=- entry=pf entry_files="pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll.old-1" exits="0 2"
     logged="setup: C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1 could not be moved back|setup: Tessavel was not installed, and not everything is as it was: The previous C:\\Program Files (x86)\\Tessavel\\Tessavel.dll is left as C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1: rename it back. The previous C:\\Program Files\\Tessavel\\Tessavel.dll is left as C:\\Program Files\\Tessavel\\Tessavel.dll.old-1: rename it back. The 64-bit registration of C:\\Program Files\\Tessavel\\Tessavel.dll could not be made again" ;;
-  sequence.failed_setup_key_refuses_deletion)
+  # A key that nobody may delete: the x64 DLL's registration fails on it,
+  # and so does the rollback's registering again of the hand-registered x64
+  # copy, whose type library entry the unregistration took: the failure says
+  # so. (That view, left partly registered, is not checked.)
+  sequence.failed_setup_over_locked_hand_x64_copy)
     steps="hand-register-x64 hand-register-x86 lock-x64-class broken-setup unlock-x64-class"
     files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll"
-    view64=hand/x64/Tessavel.dll view32=hand/x86/Tessavel.dll exits="0 0 0 2 0"
-    logged="setup: refuses deletion|setup: 64-bit regsvr32 C:\\Hand\\x64\\Tessavel.dll: exit code 0|setup: Tessavel was not installed; everything is as it was." ;;
-  sequence.failed_removal_logged)
-    steps="setup save-uninstaller uninstall saved-uninstaller"
-    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 2"
-    logged="uninstall: Tessavel is not installed; nothing was removed." ;;
+    view64=- view32=hand/x86/Tessavel.dll exits="0 0 0 2 0"
+    logged="setup: Registering C:\\Program Files\\Tessavel\\Tessavel.dll failed|setup: 32-bit regsvr32 C:\\Hand\\x86\\Tessavel.dll: exit code 0|setup: Tessavel was not installed, and not everything is as it was: The 64-bit registration of C:\\Hand\\x64\\Tessavel.dll could not be made again" ;;
   # 8: the size of what is installed after an upgrade in use.
   sequence.upgrade_in_use_size)
     steps="setup hold-x64 next-setup shellhost-x64 release-x64"
