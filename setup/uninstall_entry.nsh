@@ -16,7 +16,7 @@
 
 Var EntryBefore        ; 1 when an entry was there before the setup ran
 Var EntryVersionBefore ; its DisplayVersion, to put back
-Var EntryWritten       ; 1 once the setup has begun writing the entry
+Var EntryWritten       ; 1 once the setup has written a value of the entry
 Var InstalledSize      ; what the installed files take, in bytes, then KiB
 Var SizeHandle         ; AddSizeOf: the file being measured, open
 Var SizeOfFile         ; AddSizeOf: its size
@@ -40,6 +40,8 @@ Var SizeOfFile         ; AddSizeOf: its size
     WriteReg${TYPE} HKLM "${UNINSTALL_KEY}" "${NAME}" `${VALUE}`
     ${If} ${Errors}
       StrCpy $Failure "The Uninstall entry's ${NAME} could not be written (HKEY_LOCAL_MACHINE\${UNINSTALL_KEY})."
+    ${Else}
+      StrCpy $EntryWritten 1
     ${EndIf}
   ${EndIf}
 !macroend
@@ -47,7 +49,6 @@ Var SizeOfFile         ; AddSizeOf: its size
 ; Every value but EstimatedSize, which WriteEstimatedSize writes once the
 ; Windows 11 entry's files are in place too.
 !macro WriteUninstallEntry
-  StrCpy $EntryWritten 1
   !insertmacro WriteEntryValue Str "DisplayName" "Tessavel"
   !insertmacro WriteEntryValue Str "DisplayVersion" "${VERSION}"
   !insertmacro WriteEntryValue Str "Publisher" "Veskaro"
