@@ -37,7 +37,7 @@
 Var PackageNote     ; for the finish page: "", or why the Windows 11 entry is missing
 Var PackageResult
 !ifdef INSTALLED_explorer_package_CARRIED
-Var PackageFileFailure ; what went wrong placing one of the entry's files
+Var PackageFileFailure ; what went wrong placing one of the entry's files, or putting one back (logged)
 Var PackageFolder   ; the install folder as a PowerShell string's contents
 Var PackageFolderLength
 Var PackageIndex
