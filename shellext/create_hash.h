@@ -75,8 +75,8 @@ class CCreateHash
   static bool SetClipboardText(HWND owner, const std::wstring& text) noexcept {
     return ::tessavel::SetClipboardText(owner, text);
   }
-  static void ShowSummary(HWND owner, const std::wstring& summary) noexcept {
-    ::tessavel::ShowSummary(owner, summary);
+  static HRESULT ShowSummary(HWND owner, const std::wstring& summary) noexcept {
+    return ::tessavel::ShowSummary(owner, summary);
   }
 
  private:
