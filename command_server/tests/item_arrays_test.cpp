@@ -231,5 +231,93 @@ TEST_P(ExplorerCommandItemArraysTest, TitleStateAndCommandAreTheClassicOnes) {
 INSTANTIATE_TEST_SUITE_P(Rows, ExplorerCommandItemArraysTest, ::testing::ValuesIn(kRows),
                          testing::LabelName<Row>);
 
+// Arrays that lie about their items: a count far beyond them, or a GetItemAt
+// that fails in the middle. The array is broken from the failing item on:
+// the title and the state answer from the items before it, Invoke returns
+// the failure and runs nothing, and no call walks on past it (nor sizes
+// anything from the count), so each returns at once with the same answer on
+// x86 and x64.
+struct LyingRow {
+  const char* label;
+  std::vector<Entry> entries;
+  std::optional<DWORD> claimedCount;
+  std::optional<DWORD> failingIndex;
+  HRESULT failure;  // of that GetItemAt; S_OK: it hands out no item
+  const wchar_t* title;
+  EXPCMDSTATE state;
+  HRESULT invokeResult;
+};
+
+void PrintTo(const LyingRow& row, std::ostream* out) { testing::PrintRow(row, out); }
+
+const HRESULT kItemFailure = HRESULT_FROM_WIN32(ERROR_NOT_READY);
+
+const LyingRow kLyingRows[] = {
+    {"GetCount claims 0xFFFFFFFF, one file", {{Kind::kFile, L"abc.txt", "abc"}}, 0xFFFFFFFF, std::nullopt, S_OK,
+     L"Create Checksum", ECS_ENABLED, E_INVALIDARG},
+    {"GetCount claims 0xFFFFFFFF, one folder", {{Kind::kFolder, L"sub", ""}}, 0xFFFFFFFF, std::nullopt, S_OK,
+     L"Create Checksums", ECS_HIDDEN, E_INVALIDARG},
+    {"GetItemAt fails in the middle",
+     {{Kind::kFile, L"a.txt", "abc"}, {Kind::kFile, L"b.txt", "abc"}, {Kind::kFile, L"c.txt", ""}}, std::nullopt, 1,
+     kItemFailure, L"Create Checksum", ECS_ENABLED, kItemFailure},
+    {"GetItemAt fails at the first item", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kFile, L"b.txt", "abc"}},
+     std::nullopt, 0, kItemFailure, L"Create Checksums", ECS_HIDDEN, kItemFailure},
+    {"GetItemAt hands out no item in the middle",
+     {{Kind::kFolder, L"sub", ""}, {Kind::kFile, L"a.txt", "abc"}, {Kind::kFile, L"b.txt", "abc"}}, std::nullopt, 1,
+     S_OK, L"Create Checksums", ECS_HIDDEN, E_UNEXPECTED},
+};
+
+class ExplorerCommandLyingArrayTest : public ::testing::TestWithParam<LyingRow> {};
+
+TEST_P(ExplorerCommandLyingArrayTest, TheWalkEndsWhereTheArrayFails) {
+  const LyingRow& row = GetParam();
+  testing::ComApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  testing::TempFolder folder(L"lying");
+  std::vector<std::wstring> paths;
+  for (const Entry& entry : row.entries) {
+    paths.push_back(entry.kind == Kind::kFile ? folder.AddFile(entry.relative, entry.contents)
+                                              : folder.AddFolder(entry.relative));
+    ASSERT_FALSE(paths.back().empty());
+  }
+  testing::PathItemArray items(paths);
+  if (row.claimedCount) items.ClaimCount(*row.claimedCount);
+  if (row.failingIndex) items.FailItemAt(*row.failingIndex, row.failure);
+  // The walk asks for every item up to the one that fails, and that one.
+  const long itemsAsked = static_cast<long>(row.failingIndex ? *row.failingIndex + 1 : paths.size() + 1);
+
+  testing::LoadedServer server{testing::BuiltCommandServerPath()};
+  ASSERT_TRUE(server.loadedAsClassServer()) << "LoadLibraryW failed with " << server.loadError();
+  {
+    const ComPtr<IExplorerCommand> command = server.NewExplorerCommand();
+    ASSERT_TRUE(command);
+    long before = items.itemRequests();
+    EXPECT_EQ(testing::TitleOf(command.Get(), &items), row.title);
+    EXPECT_LE(items.itemRequests() - before, itemsAsked) << "GetTitle";
+    for (BOOL okToBeSlow : {FALSE, TRUE}) {
+      before = items.itemRequests();
+      const testing::StateAnswer state = testing::StateOf(command.Get(), &items, okToBeSlow);
+      EXPECT_EQ(state.result, S_OK) << "fOkToBeSlow " << okToBeSlow;
+      EXPECT_EQ(state.state, row.state) << "fOkToBeSlow " << okToBeSlow;
+      EXPECT_LE(items.itemRequests() - before, itemsAsked) << "GetState, fOkToBeSlow " << okToBeSlow;
+    }
+
+    ASSERT_TRUE(testing::PlaceSentinel("before"));
+    before = items.itemRequests();
+    const testing::CommandOutcome outcome = testing::InvokeExplorerCommand(command.Get(), &items);
+    EXPECT_EQ(outcome.result, row.invokeResult);
+    EXPECT_EQ(items.itemRequests() - before, itemsAsked) << "Invoke";
+    EXPECT_FALSE(outcome.box.seen) << "a box over part of the selection";
+    EXPECT_FALSE(outcome.clipboardHasText);
+    EXPECT_EQ(testing::ReadSentinel(), "before") << "the clipboard was touched";
+  }
+  EXPECT_EQ(items.outstandingReferences(), 0);
+  EXPECT_TRUE(testing::ClipboardIsFree());
+  EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExplorerCommandLyingArrayTest, ::testing::ValuesIn(kLyingRows),
+                         testing::LabelName<LyingRow>);
+
 }  // namespace
 }  // namespace tessavel
