@@ -27,7 +27,8 @@ CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray*
   return Outcome(result, watcher);
 }
 
-CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths) {
+CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths,
+                                    HWND owner, const std::function<void()>& beforeChoosing) {
   CommandOutcome failed;
   const ComPtr<IShellExtInit> handler = classicServer.NewHandler();
   if (!handler) return failed;
@@ -38,7 +39,8 @@ CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std
   ComPtr<IContextMenu> contextMenu;
   if (FAILED(handler.As(&contextMenu))) return failed;
   SummaryBoxWatcher watcher;
-  const HRESULT result = InvokeMenuCommand(contextMenu.Get(), 1);
+  if (beforeChoosing) beforeChoosing();
+  const HRESULT result = InvokeMenuCommand(contextMenu.Get(), 1, owner);
   return Outcome(result, watcher);
 }
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <shobjidl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ struct CommandOutcome {
 CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items);
 // The classic handler of Tessavel.dll: Initialize on a drop list of `paths`
 // (none: no Initialize at all, the handler's list stays empty), then its
-// menu item chosen.
-CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths);
+// menu item chosen for the window `owner`; `beforeChoosing`, when given, is
+// called once the handler is ready, just before the item is chosen.
+CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths,
+                                    HWND owner = nullptr, const std::function<void()>& beforeChoosing = {});
 
 }  // namespace tessavel::testing
