@@ -22,6 +22,7 @@
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/command_outcome.h"
+#include "testing/current_folder.h"
 #include "testing/expected_report.h"
 #include "testing/explorer_command_answers.h"
 #include "testing/loaded_server.h"
@@ -37,7 +38,10 @@ namespace {
 
 using testing::ReportedFile;
 
-enum class Kind { kFile, kFolder, kComputer };
+// A file, a folder, the Computer item (no file-system path), or a file made
+// in the row's folder and handed over in a form that is not a full path,
+// with that folder current: resolved, each would name the file.
+enum class Kind { kFile, kFolder, kComputer, kBareName, kDotName, kDriveRelative, kRooted };
 
 struct Entry {
   Kind kind;
@@ -85,6 +89,20 @@ const Row kRows[] = {
      {{Kind::kComputer, L"", ""}, {Kind::kFile, L"a.txt", "abc"}}, kIdLists | kOwnItems, L"Create Checksum", ECS_ENABLED},
     {"only an item without a file-system path", {{Kind::kComputer, L"", ""}}, kIdLists | kOwnItems, L"Create Checksums",
      ECS_HIDDEN},
+    // Never resolved against the current folder, Explorer's in the shell.
+    {"a bare name beside a file", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kBareName, L"abc.txt", "abc"}}, kOwnItems,
+     L"Create Checksum", ECS_ENABLED},
+    {"a dot-relative name beside a file", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kDotName, L"abc.txt", "abc"}},
+     kOwnItems, L"Create Checksum", ECS_ENABLED},
+    {"a drive-relative path beside a file",
+     {{Kind::kFile, L"a.txt", "abc"}, {Kind::kDriveRelative, L"abc.txt", "abc"}}, kOwnItems, L"Create Checksum",
+     ECS_ENABLED},
+    {"a rooted path without a drive beside a file", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kRooted, L"abc.txt", ""}},
+     kOwnItems, L"Create Checksum", ECS_ENABLED},
+    {"only paths that are not full",
+     {{Kind::kBareName, L"a.txt", "abc"}, {Kind::kDotName, L"b.txt", "abc"}, {Kind::kDriveRelative, L"c.txt", ""},
+      {Kind::kRooted, L"d.txt", "abc"}},
+     kOwnItems, L"Create Checksums", ECS_HIDDEN},
 };
 
 class ExplorerCommandItemArraysTest : public ::testing::TestWithParam<Row> {};
@@ -108,7 +126,17 @@ std::vector<std::wstring> MakeEntries(const testing::TempFolder& folder, const R
       folder.AddFolder(deep);
       relative = deep + L"\\" + std::wstring(300 - folder.path().size() - 1 - deep.size() - 1 - 4, L'n') + L".txt";
     }
-    paths.push_back(entry.kind == Kind::kFile ? folder.AddFile(relative, entry.contents) : folder.AddFolder(relative));
+    if (entry.kind == Kind::kFolder) {
+      paths.push_back(folder.AddFolder(relative));
+      continue;
+    }
+    const std::wstring file = folder.AddFile(relative, entry.contents);
+    const testing::RelativeForms forms = testing::RelativeFormsOf(file);
+    paths.push_back(entry.kind == Kind::kBareName        ? forms.bareName
+                    : entry.kind == Kind::kDotName       ? forms.dotName
+                    : entry.kind == Kind::kDriveRelative ? forms.driveRelative
+                    : entry.kind == Kind::kRooted        ? forms.rooted
+                                                         : file);
   }
   return paths;
 }
@@ -133,6 +161,8 @@ TEST_P(ExplorerCommandItemArraysTest, TitleStateAndCommandAreTheClassicOnes) {
   ASSERT_TRUE(SUCCEEDED(apartment.result()));
   testing::TempFolder folder(L"items");
   const std::vector<std::wstring> paths = MakeEntries(folder, row);
+  const testing::CurrentFolder current(folder.path());
+  ASSERT_TRUE(current.set());
   std::vector<std::wstring> fileSystemPaths;
   for (const auto& path : paths) {
     ASSERT_TRUE(!path.empty() || &path - paths.data() < static_cast<long>(row.entries.size()));
