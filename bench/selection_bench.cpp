@@ -258,13 +258,16 @@ double TimeInitialize(const testing::LoadedServer& dll, const std::vector<std::w
 struct CommandTimes {
   double state = 0;
   double title = 0;
+  long titleItemsExamined = 0;  // paths asked by one GetTitle, when the items count them
 };
 
 // GetState (the slow call: every item it needs) and GetTitle over `items`,
 // each on a new object as Explorer makes one per right-click, the fastest of
-// `rounds`.
+// `rounds`. `counted`, when given, is `items` itself, counting the paths
+// asked of it.
 CommandTimes TimeCommand(const testing::LoadedServer& dll, IShellItemArray* items, int rounds,
-                         const wchar_t* expectedTitle, EXPCMDSTATE expectedState) {
+                         const wchar_t* expectedTitle, EXPCMDSTATE expectedState,
+                         const testing::PathItemArray* counted = nullptr) {
   ComPtr<IExplorerCommand> command;
   const auto newCommand = [&] {
     command = dll.NewExplorerCommand();
@@ -276,21 +279,64 @@ CommandTimes TimeCommand(const testing::LoadedServer& dll, IShellItemArray* item
   times.state = FastestOf(2 * rounds, newCommand, [&] { result = command->GetState(items, TRUE, &state); });
   if (result != S_OK || state != expectedState) throw std::runtime_error("GetState gave another answer");
   LPWSTR title = nullptr;
-  times.title = FastestOf(2 * rounds, newCommand, [&] {
+  long pathsBefore = 0;
+  times.title = FastestOf(2 * rounds, [&] {
+    newCommand();
+    if (counted) pathsBefore = counted->pathRequests();
+  }, [&] {
     CoTaskMemFree(title);
     result = command->GetTitle(items, &title);
   });
+  if (counted) times.titleItemsExamined = counted->pathRequests() - pathsBefore;
   const bool titleRight = result == S_OK && title && std::wstring(title) == expectedTitle;
   CoTaskMemFree(title);
   if (!titleRight) throw std::runtime_error("GetTitle gave another answer");
   return times;
 }
 
+// An item array that claims 0xFFFFFFFF items and holds one file: each call
+// ends where GetItemAt first fails, Invoke with that failure and no box.
+void PrintLyingArray(const FigureTable& table, const testing::LoadedServer& dll, const std::wstring& file,
+                     int rounds) {
+  testing::PathItemArray lying(std::vector<std::wstring>{file});
+  lying.ClaimCount(0xFFFFFFFF);
+  ComPtr<IExplorerCommand> command;
+  const auto newCommand = [&] {
+    command = dll.NewExplorerCommand();
+    if (!command) throw std::runtime_error("could not create a CExplorerCommand");
+  };
+  LPWSTR title = nullptr;
+  HRESULT titleResult = E_FAIL;
+  const double titleSeconds = FastestOf(2 * rounds, newCommand, [&] {
+    CoTaskMemFree(title);
+    title = nullptr;
+    titleResult = command->GetTitle(&lying, &title);
+  });
+  const bool titleRight = titleResult == S_OK && title && std::wstring(title) == L"Create Checksum";
+  CoTaskMemFree(title);
+  if (!titleRight) throw std::runtime_error("GetTitle gave another answer on the lying array");
+  EXPCMDSTATE state = 0;
+  HRESULT stateResult = E_FAIL;
+  const double stateSeconds =
+      FastestOf(2 * rounds, newCommand, [&] { stateResult = command->GetState(&lying, TRUE, &state); });
+  if (stateResult != S_OK || state != ECS_ENABLED) throw std::runtime_error("GetState gave another answer");
+  HRESULT invoked = S_OK;
+  const long itemsBefore = lying.itemRequests();
+  const double invokeSeconds = FastestOf(1, newCommand, [&] { invoked = command->Invoke(&lying, nullptr); });
+  if (invoked != E_INVALIDARG) throw std::runtime_error("Invoke ran over the lying array");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: GetTitle (us)", titleSeconds * 1e6, "%.1f");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: GetState (us)", stateSeconds * 1e6, "%.1f");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: Invoke (us)", invokeSeconds * 1e6, "%.1f");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: items Invoke asks",
+            static_cast<double>(lying.itemRequests() - itemsBefore), "%.0f");
+}
+
 // Windows 11's menu asks GetState and GetTitle on every right-click. A
 // selection of files is answered by its first item or two, whatever its
-// size; the most they ever do is one path and one attribute query per item,
-// when the files come last behind folders: that is timed beside Initialize
-// on the same paths, which queries every one of them too.
+// size. Behind folders, the slow GetState does one path and one attribute
+// query per item, timed beside Initialize on the same paths, which queries
+// every one of them too; GetTitle examines no more than the state's quick
+// call does, and answers the plural when not decided by then.
 void PrintExplorerCommand(const FigureTable& table, int rounds) {
   const testing::ComApartment apartment;
   if (FAILED(apartment.result())) throw std::runtime_error("no apartment");
@@ -313,7 +359,8 @@ void PrintExplorerCommand(const FigureTable& table, int rounds) {
     std::vector<std::wstring> foldersFirst(count - 1, folder);
     foldersFirst.push_back(files.back());
     testing::PathItemArray worstItems(foldersFirst);
-    const CommandTimes worst = TimeCommand(dll, &worstItems, rounds, L"Create Checksum", ECS_ENABLED);
+    const CommandTimes worst =
+        TimeCommand(dll, &worstItems, rounds, L"Create Checksums", ECS_ENABLED, &worstItems);
     const double initialize = TimeInitialize(classic, foldersFirst, rounds);
     worstState.push_back(worst.state);
     worstTitle.push_back(worst.title);
@@ -321,14 +368,15 @@ void PrintExplorerCommand(const FigureTable& table, int rounds) {
     const std::string behind = "  the file behind " + Thousands(count - 1) + " folders: ";
     table.Row(behind + "GetState (ms)", worst.state * 1e3, "%.2f");
     table.Row(behind + "GetTitle (ms)", worst.title * 1e3, "%.2f");
+    table.Row(behind + "GetTitle, items examined", static_cast<double>(worst.titleItemsExamined), "%.0f");
     table.Row(behind + "Initialize (ms)", initialize * 1e3, "%.2f");
     table.Row(behind + "GetState / Initialize", worst.state / initialize, "%.2f");
-    table.Row(behind + "GetTitle / Initialize", worst.title / initialize, "%.2f");
   }
   table.Row("GetState behind folders: ratio t(100,000) / (10 x t(10,000))", worstState[2] / (10 * worstState[1]),
             "%.2f");
-  table.Row("GetTitle behind folders: ratio t(100,000) / (10 x t(10,000))", worstTitle[2] / (10 * worstTitle[1]),
-            "%.2f");
+  // Bounded: the same time behind 99,999 folders as behind 999.
+  table.Row("GetTitle behind folders: ratio t(100,000) / t(1,000)", worstTitle[2] / worstTitle[0], "%.2f");
+  PrintLyingArray(table, dll, PathsOf(kSelectionFiles, 1).front(), rounds);
 
   // For information: Wine's own shell items. A full pass through 1,000 of
   // them, one GetDisplayName(SIGDN_FILESYSPATH) each, is what a selection
