@@ -50,6 +50,7 @@
 #include "win32/com_ptr.h"
 #include "win32/global_memory_block.h"
 #include "win32/popup_menu.h"
+#include "win32/task_memory.h"
 #endif
 
 namespace tessavel::bench {
@@ -278,18 +279,14 @@ CommandTimes TimeCommand(const testing::LoadedServer& dll, IShellItemArray* item
   HRESULT result = E_FAIL;
   times.state = FastestOf(2 * rounds, newCommand, [&] { result = command->GetState(items, TRUE, &state); });
   if (result != S_OK || state != expectedState) throw std::runtime_error("GetState gave another answer");
-  LPWSTR title = nullptr;
+  TaskMemoryString title;
   long pathsBefore = 0;
   times.title = FastestOf(2 * rounds, [&] {
     newCommand();
     if (counted) pathsBefore = counted->pathRequests();
-  }, [&] {
-    CoTaskMemFree(title);
-    result = command->GetTitle(items, &title);
-  });
+  }, [&] { result = command->GetTitle(items, title.Put()); });
   if (counted) times.titleItemsExamined = counted->pathRequests() - pathsBefore;
-  const bool titleRight = result == S_OK && title && std::wstring(title) == expectedTitle;
-  CoTaskMemFree(title);
+  const bool titleRight = result == S_OK && title && std::wstring(title.Get()) == expectedTitle;
   if (!titleRight) throw std::runtime_error("GetTitle gave another answer");
   return times;
 }
@@ -305,15 +302,11 @@ void PrintLyingArray(const FigureTable& table, const testing::LoadedServer& dll,
     command = dll.NewExplorerCommand();
     if (!command) throw std::runtime_error("could not create a CExplorerCommand");
   };
-  LPWSTR title = nullptr;
+  TaskMemoryString title;
   HRESULT titleResult = E_FAIL;
-  const double titleSeconds = FastestOf(2 * rounds, newCommand, [&] {
-    CoTaskMemFree(title);
-    title = nullptr;
-    titleResult = command->GetTitle(&lying, &title);
-  });
-  const bool titleRight = titleResult == S_OK && title && std::wstring(title) == L"Create Checksum";
-  CoTaskMemFree(title);
+  const double titleSeconds =
+      FastestOf(2 * rounds, newCommand, [&] { titleResult = command->GetTitle(&lying, title.Put()); });
+  const bool titleRight = titleResult == S_OK && title && std::wstring(title.Get()) == L"Create Checksum";
   if (!titleRight) throw std::runtime_error("GetTitle gave another answer on the lying array");
   EXPCMDSTATE state = 0;
   HRESULT stateResult = E_FAIL;
@@ -395,11 +388,11 @@ void PrintExplorerCommand(const FigureTable& table, int rounds) {
   const double pass = FastestOf(1, [] {}, [&] {
     for (DWORD index = 0; index < 1000; ++index) {
       ComPtr<IShellItem> item;
-      wchar_t* path = nullptr;
-      if (SUCCEEDED(wineItems->GetItemAt(index, &item)) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+      TaskMemoryString path;
+      if (SUCCEEDED(wineItems->GetItemAt(index, &item)) &&
+          SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.Put()))) {
         ++named;
       }
-      CoTaskMemFree(path);
     }
   });
   if (named != 1000) throw std::runtime_error("Wine's items lost their paths");

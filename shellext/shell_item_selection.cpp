@@ -2,19 +2,14 @@
 
 #include <objbase.h>
 
-#include <memory>
-#include <new>
 #include <utility>
 
 #include "shellext/file_selection.h"
 #include "win32/com_ptr.h"
+#include "win32/task_memory.h"
 
 namespace tessavel {
 namespace {
-
-struct TaskMemoryDeleter {
-  void operator()(wchar_t* text) const noexcept { CoTaskMemFree(text); }
-};
 
 // Item `index` of the array: `hasPath` with its file-system path in `path`,
 // or without one (an item that has none is left out like a folder). A failed
@@ -27,11 +22,9 @@ HRESULT FileSystemPathAt(IShellItemArray* items, DWORD index, std::wstring& path
   const HRESULT given = items->GetItemAt(index, &item);
   if (FAILED(given)) return given;
   if (!item) return E_UNEXPECTED;
-  wchar_t* name = nullptr;
-  const HRESULT result = item->GetDisplayName(SIGDN_FILESYSPATH, &name);
-  const std::unique_ptr<wchar_t, TaskMemoryDeleter> owned(name);
-  if (FAILED(result) || !name) return S_OK;
-  path.assign(name);
+  TaskMemoryString name;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, name.Put())) || !name) return S_OK;
+  path.assign(name.Get());
   hasPath = true;
   return S_OK;
 }
