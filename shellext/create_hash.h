@@ -58,7 +58,10 @@ class CCreateHash
   // The selected files, folders left out, in code-unit order.
   const std::vector<std::wstring>& GetFiles() const noexcept { return m_files; }
 
-  // The operations of the lower layers. None of them uses the object's state.
+  // The operations of the lower layers, as members: the class's stated
+  // interface, kept whether or not anything calls them through the class
+  // (the command calls the lower layers directly). None of them uses the
+  // object's state.
   static bool ComputeDigests(const std::wstring& path, std::vector<std::wstring>& names,
                              std::vector<std::wstring>& digests) {
     return ::tessavel::ComputeDigests(path, names, digests);

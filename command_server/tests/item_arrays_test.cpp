@@ -6,7 +6,7 @@
 // cannot hold. (Wine's SHCreateShellItemArrayFromDataObject reads only the
 // "Shell IDList Array" format, so a data object of a bare drop list gives no
 // array there; and its shell items hold no path of 260 characters or more.) Per row: the title and the state, then Invoke,
-// whose clipboard text and box must be the published digests in the literal
+// whose clipboard text and box must be the published digests in the report's
 // layout, and the very texts the classic command gives for the same files.
 #include <windows.h>
 #include <shlobj.h>
