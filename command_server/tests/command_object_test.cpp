@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "command_identifiers.h"
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/command_outcome.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "shellext/explorer_command.h"
 #include "testing/com_apartment.h"
 #include "testing/explorer_command_answers.h"
