@@ -39,14 +39,14 @@
 #include <shlobj.h>
 
 #include "bench/prebuilt_drop_list.h"
+#include "host/drop_list.h"
+#include "shellext/drop_list_reader.h"
+#include "tessavel_h.h"
 #include "testing/com_apartment.h"
-#include "testing/drop_list.h"
 #include "testing/loaded_server.h"
 #include "testing/path_item_array.h"
 #include "testing/shell_item_arrays.h"
 #include "testing/windows_path_of.h"
-#include "shellext/drop_list_reader.h"
-#include "tessavel_h.h"
 #include "win32/com_ptr.h"
 #include "win32/global_memory_block.h"
 #include "win32/popup_menu.h"
@@ -196,7 +196,7 @@ void PrintRightClick(const FigureTable& table, int rounds) {
     std::vector<double> initialize;
     std::vector<double> rightClick;
     for (std::size_t count : kSelectionSizes) {
-      const GlobalMemoryBlock list(testing::BuildDropList(PathsOf(kSelectionFiles, count)));
+      const GlobalMemoryBlock list(host::BuildDropList(PathsOf(kSelectionFiles, count)));
       if (!list) throw std::runtime_error("no memory for the drop list");
       PrebuiltDropList dataObject(list.Get());
 
@@ -229,7 +229,7 @@ void PrintRightClick(const FigureTable& table, int rounds) {
 
     // Before: the same lists read entry by entry (100,000 would take minutes).
     for (std::size_t count : {kSelectionSizes[0], kSelectionSizes[1]}) {
-      const GlobalMemoryBlock list(testing::BuildDropList(PathsOf(kSelectionFiles, count)));
+      const GlobalMemoryBlock list(host::BuildDropList(PathsOf(kSelectionFiles, count)));
       if (!list) throw std::runtime_error("no memory for the drop list");
       std::size_t read = 0;
       const double seconds = FastestOf(1, [] {}, [&] { read = ReadByIndex(list.Get()); });
@@ -242,7 +242,7 @@ void PrintRightClick(const FigureTable& table, int rounds) {
 
 // Initialize alone on a drop list of `paths`, the fastest of `rounds`.
 double TimeInitialize(const testing::LoadedServer& dll, const std::vector<std::wstring>& paths, int rounds) {
-  const GlobalMemoryBlock list(testing::BuildDropList(paths));
+  const GlobalMemoryBlock list(host::BuildDropList(paths));
   if (!list) throw std::runtime_error("no memory for the drop list");
   PrebuiltDropList dataObject(list.Get());
   ComPtr<IShellExtInit> handler;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/message_box_watcher.h"
 #include "testing/loaded_server.h"
-#include "testing/message_box_watcher.h"
 
 namespace tessavel::testing {
 
@@ -20,7 +20,7 @@ struct CommandOutcome {
   HRESULT result = E_FAIL;
   bool clipboardHasText = false;
   std::wstring clipboardText;
-  MessageBoxSighting box;
+  host::MessageBoxSighting box;
 };
 
 // IExplorerCommand::Invoke on `items`.

@@ -278,7 +278,7 @@ TEST_P(CommandOwnerTest, AnOwnerThatIsNoWindowWhenUsedIsNoOwnerInBothMenus) {
     EXPECT_EQ(site.references(), 1) << "the site is still held";
   }
   EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
   EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
   EXPECT_EQ(classicServer.DllCanUnloadNow(), S_OK);
 }

@@ -15,7 +15,7 @@
 namespace tessavel {
 namespace {
 
-using testing::NoDialogOfThisProcessIsOpen;
+using host::NoDialogOfThisProcessIsOpen;
 using testing::SummaryBoxWatcher;
 using testing::TestWindow;
 

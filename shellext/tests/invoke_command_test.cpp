@@ -26,7 +26,7 @@ using StackCreateHash = testing::StackObject<CCreateHash>;
 using testing::ClipboardHolder;
 using testing::ClipboardIsFree;
 using testing::ComApartment;
-using testing::NoDialogOfThisProcessIsOpen;
+using host::NoDialogOfThisProcessIsOpen;
 using testing::PlaceSentinel;
 using testing::ReadClipboardUnicodeText;
 using testing::ReadSentinel;

@@ -119,7 +119,7 @@ TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
 
   ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }));
   EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
 }
 
 TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {
@@ -165,7 +165,7 @@ TEST_F(OutOfMemoryTest, TheWindows11CommandsInvokeAnswersOutOfMemoryBeforeTouchi
   ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.Invoke(&items, nullptr); }));
   EXPECT_EQ(items.outstandingReferences(), 0);
   EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
 }
 
 }  // namespace

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "host/message_box_watcher.h"
 #include "tools/shellhost/console_output.h"
 #include "tools/shellhost/drop_list_data_object.h"
-#include "testing/message_box_watcher.h"
 #include "tools/shellhost/window_capture.h"
 #include "win32/clipboard_guard.h"
 #include "win32/com_ptr.h"
@@ -296,7 +296,7 @@ int Run(const Options& options) {
     } else {
       HWND owner = CreateOwnerWindow();
       PrintLine(L"Invoking: " + chosen->text);
-      tessavel::testing::MessageBoxWatch watch;
+      tessavel::host::MessageBoxWatch watch;
       watch.close = !options.interactive;
       if (!options.captureFile.empty()) {
         watch.onSeen = [&options](HWND box) {
@@ -305,14 +305,14 @@ int Run(const Options& options) {
           shellhost::CaptureWindow(box, options.captureFile);
         };
       }
-      tessavel::testing::MessageBoxWatcher watcher(std::move(watch));
+      tessavel::host::MessageBoxWatcher watcher(std::move(watch));
       CMINVOKECOMMANDINFO invoke{};
       invoke.cbSize = sizeof(invoke);
       invoke.hwnd = owner;
       invoke.lpVerb = MAKEINTRESOURCEA(chosen->offset);
       invoke.nShow = SW_SHOWNORMAL;
       hr = chosen->handler->menu->InvokeCommand(&invoke);
-      const tessavel::testing::MessageBoxSighting box = watcher.Finish();
+      const tessavel::host::MessageBoxSighting box = watcher.Finish();
       PrintLine(L"InvokeCommand: " + HexResult(hr));
       if (box.seen) {
         PrintBlock(L"Message box \"" + box.caption + L"\"" + (box.informationIcon ? L" (information icon)" : L""),
