@@ -39,17 +39,18 @@
 #include <shlobj.h>
 
 #include "bench/prebuilt_drop_list.h"
+#include "host/drop_list.h"
+#include "shellext/drop_list_reader.h"
+#include "tessavel_h.h"
 #include "testing/com_apartment.h"
-#include "testing/drop_list.h"
 #include "testing/loaded_server.h"
 #include "testing/path_item_array.h"
 #include "testing/shell_item_arrays.h"
 #include "testing/windows_path_of.h"
-#include "shellext/drop_list_reader.h"
-#include "tessavel_h.h"
 #include "win32/com_ptr.h"
 #include "win32/global_memory_block.h"
 #include "win32/popup_menu.h"
+#include "win32/task_memory.h"
 #endif
 
 namespace tessavel::bench {
@@ -195,7 +196,7 @@ void PrintRightClick(const FigureTable& table, int rounds) {
     std::vector<double> initialize;
     std::vector<double> rightClick;
     for (std::size_t count : kSelectionSizes) {
-      const GlobalMemoryBlock list(testing::BuildDropList(PathsOf(kSelectionFiles, count)));
+      const GlobalMemoryBlock list(host::BuildDropList(PathsOf(kSelectionFiles, count)));
       if (!list) throw std::runtime_error("no memory for the drop list");
       PrebuiltDropList dataObject(list.Get());
 
@@ -228,7 +229,7 @@ void PrintRightClick(const FigureTable& table, int rounds) {
 
     // Before: the same lists read entry by entry (100,000 would take minutes).
     for (std::size_t count : {kSelectionSizes[0], kSelectionSizes[1]}) {
-      const GlobalMemoryBlock list(testing::BuildDropList(PathsOf(kSelectionFiles, count)));
+      const GlobalMemoryBlock list(host::BuildDropList(PathsOf(kSelectionFiles, count)));
       if (!list) throw std::runtime_error("no memory for the drop list");
       std::size_t read = 0;
       const double seconds = FastestOf(1, [] {}, [&] { read = ReadByIndex(list.Get()); });
@@ -241,7 +242,7 @@ void PrintRightClick(const FigureTable& table, int rounds) {
 
 // Initialize alone on a drop list of `paths`, the fastest of `rounds`.
 double TimeInitialize(const testing::LoadedServer& dll, const std::vector<std::wstring>& paths, int rounds) {
-  const GlobalMemoryBlock list(testing::BuildDropList(paths));
+  const GlobalMemoryBlock list(host::BuildDropList(paths));
   if (!list) throw std::runtime_error("no memory for the drop list");
   PrebuiltDropList dataObject(list.Get());
   ComPtr<IShellExtInit> handler;
@@ -258,13 +259,16 @@ double TimeInitialize(const testing::LoadedServer& dll, const std::vector<std::w
 struct CommandTimes {
   double state = 0;
   double title = 0;
+  long titleItemsExamined = 0;  // paths asked by one GetTitle, when the items count them
 };
 
 // GetState (the slow call: every item it needs) and GetTitle over `items`,
 // each on a new object as Explorer makes one per right-click, the fastest of
-// `rounds`.
+// `rounds`. `counted`, when given, is `items` itself, counting the paths
+// asked of it.
 CommandTimes TimeCommand(const testing::LoadedServer& dll, IShellItemArray* items, int rounds,
-                         const wchar_t* expectedTitle, EXPCMDSTATE expectedState) {
+                         const wchar_t* expectedTitle, EXPCMDSTATE expectedState,
+                         const testing::PathItemArray* counted = nullptr) {
   ComPtr<IExplorerCommand> command;
   const auto newCommand = [&] {
     command = dll.NewExplorerCommand();
@@ -275,22 +279,57 @@ CommandTimes TimeCommand(const testing::LoadedServer& dll, IShellItemArray* item
   HRESULT result = E_FAIL;
   times.state = FastestOf(2 * rounds, newCommand, [&] { result = command->GetState(items, TRUE, &state); });
   if (result != S_OK || state != expectedState) throw std::runtime_error("GetState gave another answer");
-  LPWSTR title = nullptr;
-  times.title = FastestOf(2 * rounds, newCommand, [&] {
-    CoTaskMemFree(title);
-    result = command->GetTitle(items, &title);
-  });
-  const bool titleRight = result == S_OK && title && std::wstring(title) == expectedTitle;
-  CoTaskMemFree(title);
+  TaskMemoryString title;
+  long pathsBefore = 0;
+  times.title = FastestOf(2 * rounds, [&] {
+    newCommand();
+    if (counted) pathsBefore = counted->pathRequests();
+  }, [&] { result = command->GetTitle(items, title.Put()); });
+  if (counted) times.titleItemsExamined = counted->pathRequests() - pathsBefore;
+  const bool titleRight = result == S_OK && title && std::wstring(title.Get()) == expectedTitle;
   if (!titleRight) throw std::runtime_error("GetTitle gave another answer");
   return times;
 }
 
+// An item array that claims 0xFFFFFFFF items and holds one file: each call
+// ends where GetItemAt first fails, Invoke with that failure and no box.
+void PrintLyingArray(const FigureTable& table, const testing::LoadedServer& dll, const std::wstring& file,
+                     int rounds) {
+  testing::PathItemArray lying(std::vector<std::wstring>{file});
+  lying.ClaimCount(0xFFFFFFFF);
+  ComPtr<IExplorerCommand> command;
+  const auto newCommand = [&] {
+    command = dll.NewExplorerCommand();
+    if (!command) throw std::runtime_error("could not create a CExplorerCommand");
+  };
+  TaskMemoryString title;
+  HRESULT titleResult = E_FAIL;
+  const double titleSeconds =
+      FastestOf(2 * rounds, newCommand, [&] { titleResult = command->GetTitle(&lying, title.Put()); });
+  const bool titleRight = titleResult == S_OK && title && std::wstring(title.Get()) == L"Create Checksum";
+  if (!titleRight) throw std::runtime_error("GetTitle gave another answer on the lying array");
+  EXPCMDSTATE state = 0;
+  HRESULT stateResult = E_FAIL;
+  const double stateSeconds =
+      FastestOf(2 * rounds, newCommand, [&] { stateResult = command->GetState(&lying, TRUE, &state); });
+  if (stateResult != S_OK || state != ECS_ENABLED) throw std::runtime_error("GetState gave another answer");
+  HRESULT invoked = S_OK;
+  const long itemsBefore = lying.itemRequests();
+  const double invokeSeconds = FastestOf(1, newCommand, [&] { invoked = command->Invoke(&lying, nullptr); });
+  if (invoked != E_INVALIDARG) throw std::runtime_error("Invoke ran over the lying array");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: GetTitle (us)", titleSeconds * 1e6, "%.1f");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: GetState (us)", stateSeconds * 1e6, "%.1f");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: Invoke (us)", invokeSeconds * 1e6, "%.1f");
+  table.Row("lying array, 0xFFFFFFFF claimed, one file: items Invoke asks",
+            static_cast<double>(lying.itemRequests() - itemsBefore), "%.0f");
+}
+
 // Windows 11's menu asks GetState and GetTitle on every right-click. A
 // selection of files is answered by its first item or two, whatever its
-// size; the most they ever do is one path and one attribute query per item,
-// when the files come last behind folders: that is timed beside Initialize
-// on the same paths, which queries every one of them too.
+// size. Behind folders, the slow GetState does one path and one attribute
+// query per item, timed beside Initialize on the same paths, which queries
+// every one of them too; GetTitle examines no more than the state's quick
+// call does, and answers the plural when not decided by then.
 void PrintExplorerCommand(const FigureTable& table, int rounds) {
   const testing::ComApartment apartment;
   if (FAILED(apartment.result())) throw std::runtime_error("no apartment");
@@ -313,7 +352,8 @@ void PrintExplorerCommand(const FigureTable& table, int rounds) {
     std::vector<std::wstring> foldersFirst(count - 1, folder);
     foldersFirst.push_back(files.back());
     testing::PathItemArray worstItems(foldersFirst);
-    const CommandTimes worst = TimeCommand(dll, &worstItems, rounds, L"Create Checksum", ECS_ENABLED);
+    const CommandTimes worst =
+        TimeCommand(dll, &worstItems, rounds, L"Create Checksums", ECS_ENABLED, &worstItems);
     const double initialize = TimeInitialize(classic, foldersFirst, rounds);
     worstState.push_back(worst.state);
     worstTitle.push_back(worst.title);
@@ -321,14 +361,15 @@ void PrintExplorerCommand(const FigureTable& table, int rounds) {
     const std::string behind = "  the file behind " + Thousands(count - 1) + " folders: ";
     table.Row(behind + "GetState (ms)", worst.state * 1e3, "%.2f");
     table.Row(behind + "GetTitle (ms)", worst.title * 1e3, "%.2f");
+    table.Row(behind + "GetTitle, items examined", static_cast<double>(worst.titleItemsExamined), "%.0f");
     table.Row(behind + "Initialize (ms)", initialize * 1e3, "%.2f");
     table.Row(behind + "GetState / Initialize", worst.state / initialize, "%.2f");
-    table.Row(behind + "GetTitle / Initialize", worst.title / initialize, "%.2f");
   }
   table.Row("GetState behind folders: ratio t(100,000) / (10 x t(10,000))", worstState[2] / (10 * worstState[1]),
             "%.2f");
-  table.Row("GetTitle behind folders: ratio t(100,000) / (10 x t(10,000))", worstTitle[2] / (10 * worstTitle[1]),
-            "%.2f");
+  // Bounded: the same time behind 99,999 folders as behind 999.
+  table.Row("GetTitle behind folders: ratio t(100,000) / t(1,000)", worstTitle[2] / worstTitle[0], "%.2f");
+  PrintLyingArray(table, dll, PathsOf(kSelectionFiles, 1).front(), rounds);
 
   // For information: Wine's own shell items. A full pass through 1,000 of
   // them, one GetDisplayName(SIGDN_FILESYSPATH) each, is what a selection
@@ -347,11 +388,11 @@ void PrintExplorerCommand(const FigureTable& table, int rounds) {
   const double pass = FastestOf(1, [] {}, [&] {
     for (DWORD index = 0; index < 1000; ++index) {
       ComPtr<IShellItem> item;
-      wchar_t* path = nullptr;
-      if (SUCCEEDED(wineItems->GetItemAt(index, &item)) && SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+      TaskMemoryString path;
+      if (SUCCEEDED(wineItems->GetItemAt(index, &item)) &&
+          SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, path.Put()))) {
         ++named;
       }
-      CoTaskMemFree(path);
     }
   });
   if (named != 1000) throw std::runtime_error("Wine's items lost their paths");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "report/owner_window.h"
 #include "win32/clipboard_guard.h"
 #include "win32/global_memory_block.h"
 #include "win32/locked_global.h"
@@ -15,11 +16,13 @@ bool SetClipboardText(HWND owner, const std::wstring& text) noexcept {
   // Clearing first, in a use of the clipboard of its own: if another program
   // holds the clipboard open just now, placing is still worth a try.
   {
-    ClipboardGuard clipboard(owner);
+    ClipboardGuard clipboard(WindowOrNoOwner(owner));
     if (clipboard.IsOpen()) EmptyClipboard();
   }
 
-  ClipboardGuard clipboard(owner);
+  // The owner is asked again: it may have gone while the clipboard was
+  // cleared.
+  ClipboardGuard clipboard(WindowOrNoOwner(owner));
   if (!clipboard.IsOpen()) return false;
 
   const SIZE_T units = text.size();

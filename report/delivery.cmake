@@ -2,6 +2,7 @@
 set(delivery_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(tessavel_report PRIVATE
   ${delivery_dir}/clipboard_text.cpp
+  ${delivery_dir}/owner_window.cpp
   ${delivery_dir}/summary_box.cpp)
 target_link_libraries(tessavel_report PUBLIC user32 kernel32)
 

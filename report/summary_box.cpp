@@ -1,12 +1,20 @@
 #include "report/summary_box.h"
 
+#include "report/owner_window.h"
+
 namespace tessavel {
 
 const wchar_t kSummaryCaption[] = L"File Checksum Results";
 
-void ShowSummary(HWND owner, const std::wstring& summary) noexcept {
-  // The only answer the box can give is OK, so it is not looked at.
-  MessageBoxW(owner, summary.c_str(), kSummaryCaption, MB_ICONINFORMATION);
+HRESULT ShowSummary(HWND owner, const std::wstring& summary) noexcept {
+  // Cleared first, so that a failure that sets no error is not read as an
+  // earlier call's.
+  SetLastError(ERROR_SUCCESS);
+  // The only answer a shown box can give is OK. Windows answers 0 when the
+  // box could not be made; Wine answers -1 when its dialog could not be.
+  if (MessageBoxW(WindowOrNoOwner(owner), summary.c_str(), kSummaryCaption, MB_ICONINFORMATION) > 0) return S_OK;
+  const DWORD error = GetLastError();
+  return error != ERROR_SUCCESS ? HRESULT_FROM_WIN32(error) : E_FAIL;
 }
 
 }  // namespace tessavel

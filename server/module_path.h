@@ -1,5 +1,6 @@
-// The full path of this DLL, as registration writes it and reads its own
-// resources from.
+// The DLL's path made fit for a registry script: what registration writes
+// where a script names the server (the path itself comes from
+// win32/module_path.h).
 #pragma once
 
 #include <windows.h>

@@ -6,12 +6,14 @@
 
 namespace tessavel {
 
-void RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files) {
+HRESULT RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files) {
   ChecksumReport report = BuildChecksumReport(files);
   // The summary must not claim the results are on the clipboard when they
   // are not.
   if (!SetClipboardText(owner, report.clipboardText)) MarkClipboardRefused(report.summaryText);
-  ShowSummary(owner, report.summaryText);
+  // A command whose box nobody saw did not succeed, even with the text on
+  // the clipboard: the caller is told.
+  return ShowSummary(owner, report.summaryText);
 }
 
 }  // namespace tessavel

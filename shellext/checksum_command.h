@@ -11,7 +11,11 @@
 namespace tessavel {
 
 // `files` in the order the report lists them; `owner` (may be null) owns the
-// clipboard and the box. Throws std::bad_alloc when the texts cannot be built.
-void RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files);
+// clipboard and the box while it is a window, and once it is not (closed
+// during the hash, stale, garbage) neither has an owner (owner_window.h).
+// S_OK once the box has been closed; ShowSummary's failure when no box could
+// be shown, whatever reached the clipboard. Throws std::bad_alloc when the
+// texts cannot be built.
+HRESULT RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files);
 
 }  // namespace tessavel

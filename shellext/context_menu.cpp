@@ -69,9 +69,8 @@ STDMETHODIMP CCreateHash::InvokeCommand(CMINVOKECOMMANDINFO* pici) noexcept {
     if (LOWORD(verb) != kCommandOffset) return E_INVALIDARG;
 
     // The same command as the Windows 11 menu's, owned by the window the
-    // shell names.
-    RunChecksumCommand(pici->hwnd, m_files);
-    return S_OK;
+    // shell names while it is one.
+    return RunChecksumCommand(pici->hwnd, m_files);
   });
 }
 

@@ -58,7 +58,10 @@ class CCreateHash
   // The selected files, folders left out, in code-unit order.
   const std::vector<std::wstring>& GetFiles() const noexcept { return m_files; }
 
-  // The operations of the lower layers. None of them uses the object's state.
+  // The operations of the lower layers, as members: the class's stated
+  // interface, kept whether or not anything calls them through the class
+  // (the command calls the lower layers directly). None of them uses the
+  // object's state.
   static bool ComputeDigests(const std::wstring& path, std::vector<std::wstring>& names,
                              std::vector<std::wstring>& digests) {
     return ::tessavel::ComputeDigests(path, names, digests);
@@ -75,8 +78,8 @@ class CCreateHash
   static bool SetClipboardText(HWND owner, const std::wstring& text) noexcept {
     return ::tessavel::SetClipboardText(owner, text);
   }
-  static void ShowSummary(HWND owner, const std::wstring& summary) noexcept {
-    ::tessavel::ShowSummary(owner, summary);
+  static HRESULT ShowSummary(HWND owner, const std::wstring& summary) noexcept {
+    return ::tessavel::ShowSummary(owner, summary);
   }
 
  private:

@@ -34,9 +34,13 @@ STDMETHODIMP CExplorerCommand::GetTitle(IShellItemArray* psiItemArray, LPWSTR* p
     if (!ppszName) return E_POINTER;
     *ppszName = nullptr;
     FileTally tally;
-    const HRESULT result = TallyFiles(psiItemArray, kFilesDecidingTheTitle, kEveryItem, tally);
+    const HRESULT result =
+        TallyFiles(psiItemArray, kFilesDecidingTheTitle, kItemsExaminedOnUserInterfaceThread, tally);
     if (FAILED(result)) return result;
-    return HandOut(MenuTextFor(tally.files), ppszName);
+    // Not decided within the items examined: the selection holds more items
+    // than that, and only a single file behind all of them would take the
+    // singular.
+    return HandOut(tally.complete ? MenuTextFor(tally.files) : kMenuTextSeveralFiles, ppszName);
   });
 }
 
@@ -97,8 +101,7 @@ STDMETHODIMP CExplorerCommand::Invoke(IShellItemArray* psiItemArray, IBindCtx* /
     if (FAILED(result)) return result;
     // Like the classic command with an empty list, an empty selection still
     // runs: an empty clipboard text and the summary of no files.
-    RunChecksumCommand(OwnerWindowOf(m_site.Get()), files);
-    return S_OK;
+    return RunChecksumCommand(OwnerWindowOf(m_site.Get()), files);
   });
 }
 

@@ -38,15 +38,28 @@ class CExplorerCommand
   };
 
   // Explorer asks for the state first on its user-interface thread
-  // (fOkToBeSlow FALSE). There, at most this many items are examined; a
-  // selection not decided by then is answered E_PENDING, and Explorer asks
-  // again from a thread of its own. Each item costs one path and one
-  // attribute query: microseconds on a local disk, a millisecond or more on
-  // a network share or a disk that has to wake, so a hundred keep the menu's
-  // opening within about a tenth of a second even then. The first file
-  // decides, so a selection of files is answered by its first item,
+  // (fOkToBeSlow FALSE), and for the title there each time the menu opens.
+  // There, at most this many items are examined; a state not decided by
+  // then is answered E_PENDING, and Explorer asks again from a thread of its
+  // own; a title not decided by then is "Create Checksums" (the selection
+  // holds more items than this, and only a single file behind all of them
+  // would take the singular), since Explorer asks for no title again. Each
+  // item costs one path and one attribute query: microseconds on a local
+  // disk, a millisecond or more on a network share or a disk that has to
+  // wake, so a hundred keep the menu's opening within about a tenth of a
+  // second even then. The first file decides the state and the second the
+  // title, so a selection of files is answered by its first item or two,
   // however large it is.
   static constexpr std::size_t kItemsExaminedOnUserInterfaceThread = 100;
+
+  // An item array whose GetItemAt fails (or hands out no item) is broken
+  // from that item on, whatever count it claimed. The title and the state
+  // answer from the items before it. Invoke returns that failure and runs
+  // nothing: the files before the break are not the selection the user
+  // chose, and a report of them alone, with the summary saying the results
+  // were placed, would pass a part of the selection off as all of it.
+  // Nothing is sized from the count an array claims, so the same array
+  // gives the same result on x86 and x64.
 
   CExplorerCommand() = default;
   CExplorerCommand(const CExplorerCommand&) = delete;

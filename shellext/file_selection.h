@@ -8,10 +8,11 @@
 
 namespace tessavel {
 
-// True when `path` is a file the command covers: its attributes can be
-// queried (through FileSystemPath, so a trailing dot or space and any length
-// reach the file as named) and it is not a folder. The query is the rule's
-// one access to the file system.
+// True when `path` is a file the command covers: a full path (IsFullPath:
+// nothing is resolved against the host's current folder) whose attributes
+// can be queried (through FileSystemPath, so a trailing dot or space and any
+// length reach the file as named) and that is not a folder. The query is the
+// rule's one access to the file system.
 bool IsSelectableFile(const std::wstring& path);
 
 // The selectable files among `paths`, each kept in the form it was given, in

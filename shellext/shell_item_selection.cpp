@@ -2,31 +2,31 @@
 
 #include <objbase.h>
 
-#include <memory>
-#include <new>
 #include <utility>
 
 #include "shellext/file_selection.h"
 #include "win32/com_ptr.h"
+#include "win32/task_memory.h"
 
 namespace tessavel {
 namespace {
 
-struct TaskMemoryDeleter {
-  void operator()(wchar_t* text) const noexcept { CoTaskMemFree(text); }
-};
-
-// The file-system path of item `index`, or false for an item that has none
-// (or that the array cannot hand out).
-bool FileSystemPathAt(IShellItemArray* items, DWORD index, std::wstring& path) {
+// Item `index` of the array: `hasPath` with its file-system path in `path`,
+// or without one (an item that has none is left out like a folder). A failed
+// GetItemAt, or one that hands out no item, is the array's failure: an array
+// that cannot give the item it counted is broken from there on, and the
+// caller ends its walk.
+HRESULT FileSystemPathAt(IShellItemArray* items, DWORD index, std::wstring& path, bool& hasPath) {
+  hasPath = false;
   ComPtr<IShellItem> item;
-  if (FAILED(items->GetItemAt(index, &item)) || !item) return false;
-  wchar_t* name = nullptr;
-  const HRESULT result = item->GetDisplayName(SIGDN_FILESYSPATH, &name);
-  const std::unique_ptr<wchar_t, TaskMemoryDeleter> owned(name);
-  if (FAILED(result) || !name) return false;
-  path.assign(name);
-  return true;
+  const HRESULT given = items->GetItemAt(index, &item);
+  if (FAILED(given)) return given;
+  if (!item) return E_UNEXPECTED;
+  TaskMemoryString name;
+  if (FAILED(item->GetDisplayName(SIGDN_FILESYSPATH, name.Put())) || !name) return S_OK;
+  path.assign(name.Get());
+  hasPath = true;
+  return S_OK;
 }
 
 HRESULT CountOf(IShellItemArray* items, DWORD& count) {
@@ -41,13 +41,17 @@ HRESULT CountOf(IShellItemArray* items, DWORD& count) {
 
 HRESULT ReadSelectedFiles(IShellItemArray* items, std::vector<std::wstring>& files) {
   DWORD count = 0;
-  const HRESULT result = CountOf(items, count);
+  HRESULT result = CountOf(items, count);
   if (FAILED(result)) return result;
+  // Grown with the items that come, never reserved from the count: an array
+  // may claim 0xFFFFFFFF items and hold one.
   std::vector<std::wstring> paths;
-  paths.reserve(count);
   std::wstring path;
   for (DWORD index = 0; index < count; ++index) {
-    if (FileSystemPathAt(items, index, path)) paths.push_back(std::move(path));
+    bool hasPath = false;
+    result = FileSystemPathAt(items, index, path, hasPath);
+    if (FAILED(result)) return result;
+    if (hasPath) paths.push_back(std::move(path));
   }
   files = SelectFiles(std::move(paths));
   return S_OK;
@@ -64,7 +68,11 @@ HRESULT TallyFiles(IShellItemArray* items, std::size_t enough, std::size_t exami
       tally.complete = false;
       break;
     }
-    if (FileSystemPathAt(items, index, path) && IsSelectableFile(path)) ++tally.files;
+    bool hasPath = false;
+    // A broken array holds nothing past the break: the count is what came
+    // before it, and it is complete.
+    if (FAILED(FileSystemPathAt(items, index, path, hasPath))) break;
+    if (hasPath && IsSelectableFile(path)) ++tally.files;
   }
   return S_OK;
 }

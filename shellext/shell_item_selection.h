@@ -14,9 +14,12 @@
 namespace tessavel {
 
 // The files of `items` for the command: every file-system path the rule
-// keeps, in code-unit order. A null array is an empty selection. Fails only
-// when the array cannot tell its count; throws std::bad_alloc when out of
-// memory.
+// keeps, in code-unit order. A null array is an empty selection. Fails, with
+// `files` untouched, when the array cannot tell its count or cannot give an
+// item it counted (GetItemAt's failure; E_UNEXPECTED for no item): the files
+// before that item are not the selection, and a report of them alone would
+// stand for a selection it is not. Nothing is sized from the count the array
+// claims. Throws std::bad_alloc when out of memory.
 HRESULT ReadSelectedFiles(IShellItemArray* items, std::vector<std::wstring>& files);
 
 // How many files the rule finds in a selection, counted only as far as a
@@ -32,7 +35,9 @@ struct FileTally {
 // Counts the files of `items` (a null array has none) in item order, one
 // path and one attribute query per item examined. It stops once `enough`
 // files are found, since no question asks beyond that, or once it has
-// examined `examineAtMost` items without finding them. Sorts nothing.
+// examined `examineAtMost` items without finding them. An item the array
+// cannot give ends the count there, complete: the array is broken from that
+// item on, and the questions answer from the items before it. Sorts nothing.
 // Fails only when the array cannot tell its count; throws std::bad_alloc.
 HRESULT TallyFiles(IShellItemArray* items, std::size_t enough, std::size_t examineAtMost, FileTally& tally);
 

@@ -4,12 +4,20 @@
 
 namespace tessavel::testing {
 
+HRESULT ReadyClassicHandler(const LoadedServer& server, IDataObject* selection, ComPtr<IContextMenu>* contextMenu) {
+  const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
+  if (!shellExtInit) return E_FAIL;
+  if (selection) {
+    const HRESULT initialized = shellExtInit->Initialize(nullptr, selection, nullptr);
+    if (initialized != S_OK) return FAILED(initialized) ? initialized : E_FAIL;
+  }
+  return shellExtInit.As(contextMenu);
+}
+
 void InitializeClassicHandler(const LoadedServer& server, IDataObject* selection,
                               ComPtr<IContextMenu>* contextMenu) {
-  const ComPtr<IShellExtInit> shellExtInit = server.NewHandler();
-  ASSERT_TRUE(shellExtInit);
-  ASSERT_EQ(shellExtInit->Initialize(nullptr, selection, nullptr), S_OK);
-  ASSERT_EQ(shellExtInit.As(contextMenu), S_OK);
+  ASSERT_NE(selection, nullptr);
+  ASSERT_EQ(ReadyClassicHandler(server, selection, contextMenu), S_OK);
 }
 
 }  // namespace tessavel::testing

@@ -12,8 +12,15 @@
 
 namespace tessavel::testing {
 
-// Fails the test fatally at the first step that goes wrong, so call it
-// through ASSERT_NO_FATAL_FAILURE (or check HasFatalFailure() after it).
+// The steps, for a caller that goes on with what it gets: S_OK with the menu
+// interface in `contextMenu`, or the failure of the first step that went
+// wrong (E_FAIL when the class factory made no object). A null `selection`
+// skips Initialize, and the handler's list stays empty.
+HRESULT ReadyClassicHandler(const LoadedServer& server, IDataObject* selection, ComPtr<IContextMenu>* contextMenu);
+
+// The same steps on `selection`, failing the test fatally when one goes
+// wrong, so call it through ASSERT_NO_FATAL_FAILURE (or check
+// HasFatalFailure() after it).
 void InitializeClassicHandler(const LoadedServer& server, IDataObject* selection,
                               ComPtr<IContextMenu>* contextMenu);
 

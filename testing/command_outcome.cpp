@@ -1,5 +1,8 @@
 #include "testing/command_outcome.h"
 
+#include <optional>
+
+#include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/drop_list_data_object.h"
 #include "testing/menu_command.h"
@@ -27,18 +30,15 @@ CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray*
   return Outcome(result, watcher);
 }
 
-CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths) {
-  CommandOutcome failed;
-  const ComPtr<IShellExtInit> handler = classicServer.NewHandler();
-  if (!handler) return failed;
-  if (!paths.empty()) {
-    DropListDataObject selection(paths);
-    if (FAILED(handler->Initialize(nullptr, &selection, nullptr))) return failed;
-  }
+CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths,
+                                    HWND owner, const std::function<void()>& beforeChoosing) {
+  std::optional<DropListDataObject> selection;
+  if (!paths.empty()) selection.emplace(paths);
   ComPtr<IContextMenu> contextMenu;
-  if (FAILED(handler.As(&contextMenu))) return failed;
+  if (FAILED(ReadyClassicHandler(classicServer, selection ? &*selection : nullptr, &contextMenu))) return {};
   SummaryBoxWatcher watcher;
-  const HRESULT result = InvokeMenuCommand(contextMenu.Get(), 1);
+  if (beforeChoosing) beforeChoosing();
+  const HRESULT result = InvokeMenuCommand(contextMenu.Get(), 1, owner);
   return Outcome(result, watcher);
 }
 

@@ -5,11 +5,12 @@
 #include <windows.h>
 #include <shobjidl.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/message_box_watcher.h"
 #include "testing/loaded_server.h"
-#include "testing/message_box_watcher.h"
 
 namespace tessavel::testing {
 
@@ -19,14 +20,16 @@ struct CommandOutcome {
   HRESULT result = E_FAIL;
   bool clipboardHasText = false;
   std::wstring clipboardText;
-  MessageBoxSighting box;
+  host::MessageBoxSighting box;
 };
 
 // IExplorerCommand::Invoke on `items`.
 CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items);
 // The classic handler of Tessavel.dll: Initialize on a drop list of `paths`
 // (none: no Initialize at all, the handler's list stays empty), then its
-// menu item chosen.
-CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths);
+// menu item chosen for the window `owner`; `beforeChoosing`, when given, is
+// called once the handler is ready, just before the item is chosen.
+CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths,
+                                    HWND owner = nullptr, const std::function<void()>& beforeChoosing = {});
 
 }  // namespace tessavel::testing

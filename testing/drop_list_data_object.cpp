@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "testing/drop_list.h"
+#include "host/drop_list.h"
 #include "win32/global_memory_block.h"
 #include "win32/locked_global.h"
 
@@ -48,7 +48,7 @@ HRESULT DropListDataObject::GetData(FORMATETC* request, STGMEDIUM* medium) {
   switch (m_answer) {
     case Answer::kDropList:
       medium->tymed = TYMED_HGLOBAL;
-      medium->hGlobal = BuildDropList(m_paths);
+      medium->hGlobal = host::BuildDropList(m_paths);
       m_blocks.push_back(medium->hGlobal);
       return S_OK;
     case Answer::kUnlockableBlock:
@@ -70,7 +70,7 @@ HRESULT DropListDataObject::GetData(FORMATETC* request, STGMEDIUM* medium) {
       return S_OK;
     }
     case Answer::kStreamMedium: {
-      HGLOBAL list = BuildDropList(m_paths);
+      HGLOBAL list = host::BuildDropList(m_paths);
       IStream* stream = nullptr;
       // The stream frees the block when it is released.
       if (FAILED(CreateStreamOnHGlobal(list, TRUE, &stream))) return E_OUTOFMEMORY;

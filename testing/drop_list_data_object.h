@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "testing/drop_list.h"
+#include "host/drop_list.h"
 
 namespace tessavel::testing {
 

@@ -1,6 +1,7 @@
-// The two texts the command must give for a selection, laid out literally
-// from the published digests rather than by the report's own code, so that
-// the tests of either menu can hold the command's output against them.
+// The two texts the command must give for a selection, built here line by
+// line from the published digests (not by the report's own code, which they
+// check), so that the tests of either menu can hold the command's output
+// against them.
 #pragma once
 
 #include <string>
@@ -18,8 +19,8 @@ struct ReportTexts {
   std::wstring clipboardText;
   std::wstring summaryText;
 };
-// The clipboard text and the summary of `files`, in this order, laid out
-// literally from the published digests.
+// The clipboard text and the summary of `files`, in this order, from their
+// published digests.
 ReportTexts ExpectedReport(const std::vector<ReportedFile>& files);
 
 }  // namespace tessavel::testing

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "win32/task_memory.h"
+
 namespace tessavel::testing {
 namespace {
 
@@ -14,12 +16,10 @@ std::wstring Failure(HRESULT result) {
 }  // namespace
 
 std::wstring TitleOf(IExplorerCommand* command, IShellItemArray* items) {
-  wchar_t* title = nullptr;
-  const HRESULT result = command->GetTitle(items, &title);
+  TaskMemoryString title;
+  const HRESULT result = command->GetTitle(items, title.Put());
   if (FAILED(result)) return Failure(result);
-  std::wstring text = title ? title : L"<null>";
-  CoTaskMemFree(title);
-  return text;
+  return title ? title.Get() : L"<null>";
 }
 
 StateAnswer StateOf(IExplorerCommand* command, IShellItemArray* items, BOOL okToBeSlow) {

@@ -1,5 +1,5 @@
 // Choosing a context menu's item as Explorer does: by its command offset,
-// with the window shown normally.
+// with the window shown normally, for the window `owner` (none by default).
 #pragma once
 
 #include <windows.h>
@@ -7,6 +7,6 @@
 
 namespace tessavel::testing {
 
-HRESULT InvokeMenuCommand(IContextMenu* contextMenu, UINT commandOffset);
+HRESULT InvokeMenuCommand(IContextMenu* contextMenu, UINT commandOffset, HWND owner = nullptr);
 
 }  // namespace tessavel::testing

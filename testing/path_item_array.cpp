@@ -55,13 +55,15 @@ HRESULT PathItemArray::GetAttributes(SIATTRIBFLAGS, SFGAOF, SFGAOF* attributes) 
 
 HRESULT PathItemArray::GetCount(DWORD* count) {
   if (!count) return E_POINTER;
-  *count = static_cast<DWORD>(m_items.size());
+  *count = m_claimedCount.value_or(static_cast<DWORD>(m_items.size()));
   return S_OK;
 }
 
 HRESULT PathItemArray::GetItemAt(DWORD index, IShellItem** item) {
+  ++m_itemRequests;
   if (!item) return E_POINTER;
   *item = nullptr;
+  if (m_failingIndex == index) return m_failure;
   if (index >= m_items.size()) return E_INVALIDARG;
   *item = &m_items[index];
   (*item)->AddRef();

@@ -23,8 +23,21 @@ class PathItemArray final : public IShellItemArray {
   PathItemArray(const PathItemArray&) = delete;
   PathItemArray& operator=(const PathItemArray&) = delete;
 
+  // An array that lies, as a broken namespace's may: GetCount claims
+  // `count` whatever the items, ...
+  void ClaimCount(DWORD count) { m_claimedCount = count; }
+  // ... and GetItemAt(`index`) fails with `failure` (S_OK: succeeds but
+  // hands out no item), while the items after it are still given. Past the
+  // items it holds, GetItemAt fails with E_INVALIDARG.
+  void FailItemAt(DWORD index, HRESULT failure) {
+    m_failingIndex = index;
+    m_failure = failure;
+  }
+
   // How often any item was asked for its SIGDN_FILESYSPATH name.
   long pathRequests() const { return m_pathRequests; }
+  // How often GetItemAt was called.
+  long itemRequests() const { return m_itemRequests; }
   // References beyond the owner's one, on the array and its items: back to
   // zero once the caller is done.
   long outstandingReferences() const;
@@ -69,7 +82,11 @@ class PathItemArray final : public IShellItemArray {
 
   // Items live as long as the array; COM callers only borrow them.
   std::vector<PathItem> m_items;
+  std::optional<DWORD> m_claimedCount;
+  std::optional<DWORD> m_failingIndex;
+  HRESULT m_failure = S_OK;
   long m_pathRequests = 0;
+  long m_itemRequests = 0;
   long m_references = 1;
 };
 

@@ -1,18 +1,11 @@
 #include "testing/shell_data_object.h"
-#include "win32/com_ptr.h"
 
 #include <shlobj.h>
 
-#include <memory>
+#include "win32/com_ptr.h"
+#include "win32/task_memory.h"
 
 namespace tessavel::testing {
-namespace {
-
-struct PidlDeleter {
-  void operator()(ITEMIDLIST* pidl) const { CoTaskMemFree(pidl); }
-};
-
-}  // namespace
 
 ComPtr<IDataObject> ShellDataObject(const std::wstring& folder, const std::vector<std::wstring>& names) {
   ComPtr<IShellFolder> desktop;
@@ -22,11 +15,11 @@ ComPtr<IDataObject> ShellDataObject(const std::wstring& folder, const std::vecto
   if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, folderName.data(), nullptr, &folderPidl, nullptr))) {
     return nullptr;
   }
-  std::unique_ptr<ITEMIDLIST, PidlDeleter> folderItem(folderPidl);
+  const TaskMemory<ITEMIDLIST> folderItem(folderPidl);
   ComPtr<IShellFolder> shellFolder;
   if (FAILED(desktop->BindToObject(folderPidl, nullptr, IID_PPV_ARGS(&shellFolder)))) return nullptr;
 
-  std::vector<std::unique_ptr<ITEMIDLIST, PidlDeleter>> children;
+  std::vector<TaskMemory<ITEMIDLIST>> children;
   std::vector<PCUITEMID_CHILD> childPointers;
   for (const auto& name : names) {
     std::wstring childName = name;

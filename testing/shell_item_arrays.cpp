@@ -25,7 +25,7 @@ bool ItemIdLists::AddEnumerated(const std::wstring& path) {
     end = path.find(L'\\', start);
     if (end == std::wstring::npos) end = path.size();
     const std::wstring name = path.substr(start, end - start);
-    std::vector<OwnedIdList> found = ChildrenOf(current.get(), &name, 1);
+    std::vector<OwnedIdList> found = ChildrenOf(current.Get(), &name, 1);
     if (found.empty()) return false;
     current = std::move(found.front());
   }
@@ -37,7 +37,7 @@ bool ItemIdLists::AddFolderContents(const std::wstring& folder, std::size_t atMo
   PIDLIST_ABSOLUTE parsed = nullptr;
   if (FAILED(SHParseDisplayName(folder.c_str(), nullptr, &parsed, 0, nullptr)) || !parsed) return false;
   const OwnedIdList folderList(parsed);
-  std::vector<OwnedIdList> children = ChildrenOf(folderList.get(), nullptr, atMost);
+  std::vector<OwnedIdList> children = ChildrenOf(folderList.Get(), nullptr, atMost);
   if (children.empty()) return false;
   for (auto& child : children) m_lists.push_back(std::move(child));
   return true;
@@ -69,11 +69,9 @@ std::vector<ItemIdLists::OwnedIdList> ItemIdLists::ChildrenOf(const ITEMIDLIST* 
     if (name) {
       STRRET parsingName{};
       if (FAILED(shellFolder->GetDisplayNameOf(child, SHGDN_INFOLDER | SHGDN_FORPARSING, &parsingName))) continue;
-      wchar_t* text = nullptr;
-      if (FAILED(StrRetToStrW(&parsingName, child, &text))) continue;
-      const bool matches = *name == text;
-      CoTaskMemFree(text);
-      if (!matches) continue;
+      TaskMemoryString text;
+      if (FAILED(StrRetToStrW(&parsingName, child, text.Put())) || !text) continue;
+      if (*name != text.Get()) continue;
     }
     found.emplace_back(ILCombine(folderList, child));
     if (!found.back()) {
@@ -86,7 +84,7 @@ std::vector<ItemIdLists::OwnedIdList> ItemIdLists::ChildrenOf(const ITEMIDLIST* 
 
 ComPtr<IShellItemArray> ItemIdLists::ItemArray() const {
   std::vector<PCIDLIST_ABSOLUTE> lists;
-  for (const auto& list : m_lists) lists.push_back(list.get());
+  for (const auto& list : m_lists) lists.push_back(list.Get());
   ComPtr<IShellItemArray> items;
   if (FAILED(SHCreateShellItemArrayFromIDLists(static_cast<UINT>(lists.size()), lists.data(), &items))) return nullptr;
   return items;

@@ -8,11 +8,11 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "win32/com_ptr.h"
+#include "win32/task_memory.h"
 
 namespace tessavel::testing {
 
@@ -41,10 +41,7 @@ class ItemIdLists {
   ComPtr<IShellItemArray> ItemArray() const;
 
  private:
-  struct TaskMemoryDeleter {
-    void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
-  };
-  using OwnedIdList = std::unique_ptr<ITEMIDLIST, TaskMemoryDeleter>;
+  using OwnedIdList = TaskMemory<ITEMIDLIST>;
 
   // The child of the folder `folderList` whose parsing name is `name`, or
   // when `name` is null its first `atMost` children, as absolute ID lists;

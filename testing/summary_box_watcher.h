@@ -6,16 +6,16 @@
 
 #include <chrono>
 
-#include "testing/message_box_watcher.h"
+#include "host/message_box_watcher.h"
 
 namespace tessavel::testing {
 
-using SummaryBoxSighting = MessageBoxSighting;
+using SummaryBoxSighting = host::MessageBoxSighting;
 
-class SummaryBoxWatcher : public MessageBoxWatcher {
+class SummaryBoxWatcher : public host::MessageBoxWatcher {
  public:
   explicit SummaryBoxWatcher(std::chrono::milliseconds patience = std::chrono::seconds(20))
-      : MessageBoxWatcher(MessageBoxWatch{L"File Checksum Results", patience, true, nullptr}) {}
+      : host::MessageBoxWatcher(host::MessageBoxWatch{L"File Checksum Results", patience, true, nullptr}) {}
 };
 
 }  // namespace tessavel::testing

@@ -33,11 +33,35 @@ bool HasDotComponent(const std::wstring& path) {
   }
 }
 
-}  // namespace
-
-std::wstring FileSystemPath(const std::wstring& path) {
+std::wstring WithBackslashes(const std::wstring& path) {
   std::wstring literal = path;
   std::replace(literal.begin(), literal.end(), L'/', L'\\');
+  return literal;
+}
+
+// "UNC\" after the extended prefix, in any case, as the object manager
+// matches it.
+bool StartsWithUncPrefix(const std::wstring& text) {
+  return text.size() >= 4 && (text[0] == L'U' || text[0] == L'u') && (text[1] == L'N' || text[1] == L'n') &&
+         (text[2] == L'C' || text[2] == L'c') && text[3] == L'\\';
+}
+
+}  // namespace
+
+bool IsFullPath(const std::wstring& path) {
+  const std::wstring literal = WithBackslashes(path);
+  // A device path, not a share on a server named ".".
+  if (StartsWith(literal, L"\\\\.\\")) return false;
+  if (StartsWith(literal, L"\\\\?\\")) {
+    const std::wstring rest = literal.substr(4);
+    if (IsDriveAbsolute(rest)) return true;
+    return StartsWithUncPrefix(rest) && IsUnc(L"\\\\" + rest.substr(4));
+  }
+  return IsDriveAbsolute(literal) || IsUnc(literal);
+}
+
+std::wstring FileSystemPath(const std::wstring& path) {
+  const std::wstring literal = WithBackslashes(path);
   // Already extended, or a device path; with forward slashes ("//?/") Win32
   // reads either as a device path too.
   if (StartsWith(literal, L"\\\\?\\") || StartsWith(literal, L"\\\\.\\")) return path;

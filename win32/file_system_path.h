@@ -30,4 +30,14 @@ namespace tessavel {
 // Pure string work, so it builds and is tested on every platform.
 std::wstring FileSystemPath(const std::wstring& path);
 
+// True when `path` is a full path: a drive path with its root (C:\...), a
+// UNC path (\\server\share\...), or the extended-length form of either
+// (\\?\C:\..., \\?\UNC\server\share\...); forward slashes count as
+// separators, as above. Every other path (a bare name, .\name, the
+// drive-relative C:name, the rooted \name, a device path \\.\...) is not:
+// Win32 resolves the relative ones against the process's current folder, or
+// its current drive, which in the shell is Explorer's and no part of what
+// the user selected. Pure string work, like FileSystemPath.
+bool IsFullPath(const std::wstring& path);
+
 }  // namespace tessavel

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "command_identifiers.h"
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/command_outcome.h"
@@ -26,6 +26,7 @@
 #include "testing/recording_outer.h"
 #include "tessavel_h.h"
 #include "win32/com_ptr.h"
+#include "win32/task_memory.h"
 
 namespace tessavel {
 namespace {
@@ -45,9 +46,8 @@ class ExplorerCommandObjectTest : public ::testing::Test {
   }
 
   static std::wstring Taken(LPWSTR text) {
-    std::wstring copy = text ? text : L"<null>";
-    CoTaskMemFree(text);
-    return copy;
+    const TaskMemoryString taken(text);
+    return taken ? taken.Get() : L"<null>";
   }
 
   testing::ComApartment m_apartment;

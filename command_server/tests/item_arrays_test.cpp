@@ -6,7 +6,7 @@
 // cannot hold. (Wine's SHCreateShellItemArrayFromDataObject reads only the
 // "Shell IDList Array" format, so a data object of a bare drop list gives no
 // array there; and its shell items hold no path of 260 characters or more.) Per row: the title and the state, then Invoke,
-// whose clipboard text and box must be the published digests in the literal
+// whose clipboard text and box must be the published digests in the report's
 // layout, and the very texts the classic command gives for the same files.
 #include <windows.h>
 #include <shlobj.h>
@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/command_outcome.h"
+#include "testing/current_folder.h"
 #include "testing/expected_report.h"
 #include "testing/explorer_command_answers.h"
 #include "testing/loaded_server.h"
@@ -37,7 +38,10 @@ namespace {
 
 using testing::ReportedFile;
 
-enum class Kind { kFile, kFolder, kComputer };
+// A file, a folder, the Computer item (no file-system path), or a file made
+// in the row's folder and handed over in a form that is not a full path,
+// with that folder current: resolved, each would name the file.
+enum class Kind { kFile, kFolder, kComputer, kBareName, kDotName, kDriveRelative, kRooted };
 
 struct Entry {
   Kind kind;
@@ -85,6 +89,20 @@ const Row kRows[] = {
      {{Kind::kComputer, L"", ""}, {Kind::kFile, L"a.txt", "abc"}}, kIdLists | kOwnItems, L"Create Checksum", ECS_ENABLED},
     {"only an item without a file-system path", {{Kind::kComputer, L"", ""}}, kIdLists | kOwnItems, L"Create Checksums",
      ECS_HIDDEN},
+    // Never resolved against the current folder, Explorer's in the shell.
+    {"a bare name beside a file", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kBareName, L"abc.txt", "abc"}}, kOwnItems,
+     L"Create Checksum", ECS_ENABLED},
+    {"a dot-relative name beside a file", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kDotName, L"abc.txt", "abc"}},
+     kOwnItems, L"Create Checksum", ECS_ENABLED},
+    {"a drive-relative path beside a file",
+     {{Kind::kFile, L"a.txt", "abc"}, {Kind::kDriveRelative, L"abc.txt", "abc"}}, kOwnItems, L"Create Checksum",
+     ECS_ENABLED},
+    {"a rooted path without a drive beside a file", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kRooted, L"abc.txt", ""}},
+     kOwnItems, L"Create Checksum", ECS_ENABLED},
+    {"only paths that are not full",
+     {{Kind::kBareName, L"a.txt", "abc"}, {Kind::kDotName, L"b.txt", "abc"}, {Kind::kDriveRelative, L"c.txt", ""},
+      {Kind::kRooted, L"d.txt", "abc"}},
+     kOwnItems, L"Create Checksums", ECS_HIDDEN},
 };
 
 class ExplorerCommandItemArraysTest : public ::testing::TestWithParam<Row> {};
@@ -108,7 +126,17 @@ std::vector<std::wstring> MakeEntries(const testing::TempFolder& folder, const R
       folder.AddFolder(deep);
       relative = deep + L"\\" + std::wstring(300 - folder.path().size() - 1 - deep.size() - 1 - 4, L'n') + L".txt";
     }
-    paths.push_back(entry.kind == Kind::kFile ? folder.AddFile(relative, entry.contents) : folder.AddFolder(relative));
+    if (entry.kind == Kind::kFolder) {
+      paths.push_back(folder.AddFolder(relative));
+      continue;
+    }
+    const std::wstring file = folder.AddFile(relative, entry.contents);
+    const testing::RelativeForms forms = testing::RelativeFormsOf(file);
+    paths.push_back(entry.kind == Kind::kBareName        ? forms.bareName
+                    : entry.kind == Kind::kDotName       ? forms.dotName
+                    : entry.kind == Kind::kDriveRelative ? forms.driveRelative
+                    : entry.kind == Kind::kRooted        ? forms.rooted
+                                                         : file);
   }
   return paths;
 }
@@ -133,6 +161,8 @@ TEST_P(ExplorerCommandItemArraysTest, TitleStateAndCommandAreTheClassicOnes) {
   ASSERT_TRUE(SUCCEEDED(apartment.result()));
   testing::TempFolder folder(L"items");
   const std::vector<std::wstring> paths = MakeEntries(folder, row);
+  const testing::CurrentFolder current(folder.path());
+  ASSERT_TRUE(current.set());
   std::vector<std::wstring> fileSystemPaths;
   for (const auto& path : paths) {
     ASSERT_TRUE(!path.empty() || &path - paths.data() < static_cast<long>(row.entries.size()));
@@ -230,6 +260,94 @@ TEST_P(ExplorerCommandItemArraysTest, TitleStateAndCommandAreTheClassicOnes) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, ExplorerCommandItemArraysTest, ::testing::ValuesIn(kRows),
                          testing::LabelName<Row>);
+
+// Arrays that lie about their items: a count far beyond them, or a GetItemAt
+// that fails in the middle. The array is broken from the failing item on:
+// the title and the state answer from the items before it, Invoke returns
+// the failure and runs nothing, and no call walks on past it (nor sizes
+// anything from the count), so each returns at once with the same answer on
+// x86 and x64.
+struct LyingRow {
+  const char* label;
+  std::vector<Entry> entries;
+  std::optional<DWORD> claimedCount;
+  std::optional<DWORD> failingIndex;
+  HRESULT failure;  // of that GetItemAt; S_OK: it hands out no item
+  const wchar_t* title;
+  EXPCMDSTATE state;
+  HRESULT invokeResult;
+};
+
+void PrintTo(const LyingRow& row, std::ostream* out) { testing::PrintRow(row, out); }
+
+const HRESULT kItemFailure = HRESULT_FROM_WIN32(ERROR_NOT_READY);
+
+const LyingRow kLyingRows[] = {
+    {"GetCount claims 0xFFFFFFFF, one file", {{Kind::kFile, L"abc.txt", "abc"}}, 0xFFFFFFFF, std::nullopt, S_OK,
+     L"Create Checksum", ECS_ENABLED, E_INVALIDARG},
+    {"GetCount claims 0xFFFFFFFF, one folder", {{Kind::kFolder, L"sub", ""}}, 0xFFFFFFFF, std::nullopt, S_OK,
+     L"Create Checksums", ECS_HIDDEN, E_INVALIDARG},
+    {"GetItemAt fails in the middle",
+     {{Kind::kFile, L"a.txt", "abc"}, {Kind::kFile, L"b.txt", "abc"}, {Kind::kFile, L"c.txt", ""}}, std::nullopt, 1,
+     kItemFailure, L"Create Checksum", ECS_ENABLED, kItemFailure},
+    {"GetItemAt fails at the first item", {{Kind::kFile, L"a.txt", "abc"}, {Kind::kFile, L"b.txt", "abc"}},
+     std::nullopt, 0, kItemFailure, L"Create Checksums", ECS_HIDDEN, kItemFailure},
+    {"GetItemAt hands out no item in the middle",
+     {{Kind::kFolder, L"sub", ""}, {Kind::kFile, L"a.txt", "abc"}, {Kind::kFile, L"b.txt", "abc"}}, std::nullopt, 1,
+     S_OK, L"Create Checksums", ECS_HIDDEN, E_UNEXPECTED},
+};
+
+class ExplorerCommandLyingArrayTest : public ::testing::TestWithParam<LyingRow> {};
+
+TEST_P(ExplorerCommandLyingArrayTest, TheWalkEndsWhereTheArrayFails) {
+  const LyingRow& row = GetParam();
+  testing::ComApartment apartment;
+  ASSERT_TRUE(SUCCEEDED(apartment.result()));
+  testing::TempFolder folder(L"lying");
+  std::vector<std::wstring> paths;
+  for (const Entry& entry : row.entries) {
+    paths.push_back(entry.kind == Kind::kFile ? folder.AddFile(entry.relative, entry.contents)
+                                              : folder.AddFolder(entry.relative));
+    ASSERT_FALSE(paths.back().empty());
+  }
+  testing::PathItemArray items(paths);
+  if (row.claimedCount) items.ClaimCount(*row.claimedCount);
+  if (row.failingIndex) items.FailItemAt(*row.failingIndex, row.failure);
+  // The walk asks for every item up to the one that fails, and that one.
+  const long itemsAsked = static_cast<long>(row.failingIndex ? *row.failingIndex + 1 : paths.size() + 1);
+
+  testing::LoadedServer server{testing::BuiltCommandServerPath()};
+  ASSERT_TRUE(server.loadedAsClassServer()) << "LoadLibraryW failed with " << server.loadError();
+  {
+    const ComPtr<IExplorerCommand> command = server.NewExplorerCommand();
+    ASSERT_TRUE(command);
+    long before = items.itemRequests();
+    EXPECT_EQ(testing::TitleOf(command.Get(), &items), row.title);
+    EXPECT_LE(items.itemRequests() - before, itemsAsked) << "GetTitle";
+    for (BOOL okToBeSlow : {FALSE, TRUE}) {
+      before = items.itemRequests();
+      const testing::StateAnswer state = testing::StateOf(command.Get(), &items, okToBeSlow);
+      EXPECT_EQ(state.result, S_OK) << "fOkToBeSlow " << okToBeSlow;
+      EXPECT_EQ(state.state, row.state) << "fOkToBeSlow " << okToBeSlow;
+      EXPECT_LE(items.itemRequests() - before, itemsAsked) << "GetState, fOkToBeSlow " << okToBeSlow;
+    }
+
+    ASSERT_TRUE(testing::PlaceSentinel("before"));
+    before = items.itemRequests();
+    const testing::CommandOutcome outcome = testing::InvokeExplorerCommand(command.Get(), &items);
+    EXPECT_EQ(outcome.result, row.invokeResult);
+    EXPECT_EQ(items.itemRequests() - before, itemsAsked) << "Invoke";
+    EXPECT_FALSE(outcome.box.seen) << "a box over part of the selection";
+    EXPECT_FALSE(outcome.clipboardHasText);
+    EXPECT_EQ(testing::ReadSentinel(), "before") << "the clipboard was touched";
+  }
+  EXPECT_EQ(items.outstandingReferences(), 0);
+  EXPECT_TRUE(testing::ClipboardIsFree());
+  EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExplorerCommandLyingArrayTest, ::testing::ValuesIn(kLyingRows),
+                         testing::LabelName<LyingRow>);
 
 }  // namespace
 }  // namespace tessavel

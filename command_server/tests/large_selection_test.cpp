@@ -1,7 +1,8 @@
 // Large selections, as Explorer asks about them on every right-click: the
-// title and the state over 10,000 items of Wine's shell, and the state that
-// Explorer's user-interface thread gets (fOkToBeSlow FALSE) when the first
-// file lies deep in a selection of folders, beside the answer of the slow call.
+// title and the state over 10,000 items of Wine's shell, and the title and
+// the state that Explorer's user-interface thread gets (fOkToBeSlow FALSE)
+// when the first file lies deep in a selection of folders, beside the answer
+// of the slow call.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "shellext/explorer_command.h"
 #include "testing/com_apartment.h"
 #include "testing/explorer_command_answers.h"
@@ -77,17 +78,20 @@ struct FolderRow {
 
 void PrintTo(const FolderRow& row, std::ostream* out) { testing::PrintRow(row, out); }
 
+// The title is asked on the user-interface thread too, and never again from
+// another: not decided within the items examined, it is the plural.
 const FolderRow kFolderRows[] = {
     {"the file within the first items examined", kExamined - 1, true, L"Create Checksum", S_OK, ECS_ENABLED},
-    {"the file just past them", kExamined, true, L"Create Checksum", E_PENDING, ECS_ENABLED},
-    {"the file after 10,000 folders", 10000, true, L"Create Checksum", E_PENDING, ECS_ENABLED},
+    {"the file just past them", kExamined, true, L"Create Checksums", E_PENDING, ECS_ENABLED},
+    {"the file after 10,000 folders", 10000, true, L"Create Checksums", E_PENDING, ECS_ENABLED},
+    {"the file after 20,000 folders", 20000, true, L"Create Checksums", E_PENDING, ECS_ENABLED},
     {"as many folders as are examined, no file", kExamined, false, L"Create Checksums", S_OK, ECS_HIDDEN},
     {"10,000 folders, no file", 10000, false, L"Create Checksums", E_PENDING, ECS_HIDDEN},
 };
 
 class ExplorerCommandFoldersFirstTest : public ::testing::TestWithParam<FolderRow> {};
 
-TEST_P(ExplorerCommandFoldersFirstTest, TheQuickStateIsLeftToTheSlowCallOnlyPastTheItemsExamined) {
+TEST_P(ExplorerCommandFoldersFirstTest, TheQuickAnswersExamineNoMoreThanTheItemsExamined) {
   const FolderRow& row = GetParam();
   testing::ComApartment apartment;
   ASSERT_TRUE(SUCCEEDED(apartment.result()));
@@ -105,9 +109,11 @@ TEST_P(ExplorerCommandFoldersFirstTest, TheQuickStateIsLeftToTheSlowCallOnlyPast
   {
     const ComPtr<IExplorerCommand> command = server.NewExplorerCommand();
     ASSERT_TRUE(command);
-    EXPECT_EQ(testing::TitleOf(command.Get(), &items), row.title);
-
     long before = items.pathRequests();
+    EXPECT_EQ(testing::TitleOf(command.Get(), &items), row.title);
+    EXPECT_LE(items.pathRequests() - before, static_cast<long>(kExamined)) << "the title held the menu";
+
+    before = items.pathRequests();
     const testing::StateAnswer quick = testing::StateOf(command.Get(), &items, FALSE);
     EXPECT_EQ(quick.result, row.quickResult);
     if (quick.result == S_OK) {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/explorer_command_answers.h"
@@ -22,6 +22,7 @@
 #include "testing/temp_folder.h"
 #include "testing/window_object.h"
 #include "win32/com_ptr.h"
+#include "win32/task_memory.h"
 
 namespace tessavel {
 namespace {
@@ -36,11 +37,9 @@ void LiveOneObject(const testing::LoadedServer& server, IShellItemArray* items, 
   ASSERT_EQ(testing::StateOf(command.Get(), items, FALSE).state, static_cast<EXPCMDSTATE>(ECS_ENABLED));
   ASSERT_EQ(testing::StateOf(command.Get(), items, TRUE).state, static_cast<EXPCMDSTATE>(ECS_ENABLED));
   ASSERT_EQ(testing::TitleOf(command.Get(), items), L"Create Checksums");
-  LPWSTR text = nullptr;
-  ASSERT_EQ(command->GetIcon(items, &text), S_OK);
-  CoTaskMemFree(text);
-  ASSERT_EQ(command->GetToolTip(items, &text), S_OK);
-  CoTaskMemFree(text);
+  TaskMemoryString text;
+  ASSERT_EQ(command->GetIcon(items, text.Put()), S_OK);
+  ASSERT_EQ(command->GetToolTip(items, text.Put()), S_OK);
   ASSERT_EQ(withSite->SetSite(nullptr), S_OK);
 }
 

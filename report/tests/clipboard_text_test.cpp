@@ -91,6 +91,49 @@ TEST_F(ClipboardTextTest, OpensTheClipboardForTheOwnerWindow) {
   EXPECT_EQ(ReadClipboardUnicodeText().text, L"unowned");
 }
 
+// The clipboard cannot be opened for a handle that is no window; opened for
+// none, it takes the text as always. The owner is asked at each opening: a
+// window that goes while the clipboard is cleared leaves the placing opened
+// for none.
+WNDPROC g_staticProcedure = nullptr;
+LRESULT CALLBACK DestroyedWhenTheClipboardIsCleared(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROYCLIPBOARD) {
+    DestroyWindow(window);
+    return 0;
+  }
+  return CallWindowProcW(g_staticProcedure, window, message, wParam, lParam);
+}
+
+TEST_F(ClipboardTextTest, AnOwnerThatIsNoWindowWhenTheClipboardIsOpenedIsNoOwner) {
+  HWND stale = nullptr;
+  {
+    const TestWindow gone;
+    stale = gone.get();
+  }
+  ASSERT_FALSE(IsWindow(stale));
+  const HWND garbage = reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7E5A0));
+  ASSERT_FALSE(IsWindow(garbage));
+  for (HWND owner : {stale, garbage}) {
+    ASSERT_TRUE(SetClipboardText(owner, L"owner gone")) << (owner == stale ? "stale" : "garbage");
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    EXPECT_EQ(ReadClipboardUnicodeText().text, L"owner gone");
+  }
+
+  // Made the clipboard's owner first, so that clearing the clipboard sends it
+  // WM_DESTROYCLIPBOARD, and it goes then.
+  TestWindow owner;
+  ASSERT_NE(owner.get(), nullptr);
+  ASSERT_TRUE(SetClipboardText(owner.get(), L"owned"));
+  ASSERT_EQ(GetClipboardOwner(), owner.get());
+  g_staticProcedure = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+      owner.get(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DestroyedWhenTheClipboardIsCleared)));
+  ASSERT_NE(g_staticProcedure, nullptr);
+  EXPECT_TRUE(SetClipboardText(owner.get(), L"placed after its owner went"));
+  EXPECT_FALSE(IsWindow(owner.get())) << "the owner was not destroyed while the clipboard was cleared";
+  EXPECT_EQ(GetClipboardOwner(), nullptr);
+  EXPECT_EQ(ReadClipboardUnicodeText().text, L"placed after its owner went");
+}
+
 TEST_F(ClipboardTextTest, AClipboardHeldByAnotherThreadRefusesTheTextAndKeepsItsContents) {
   const DWORD sequenceBefore = GetClipboardSequenceNumber();
   {

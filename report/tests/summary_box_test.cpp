@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "testing/clipboard_probe.h"
+#include "testing/refused_box.h"
 #include "testing/summary_box_watcher.h"
 
 namespace tessavel {
 namespace {
 
-using testing::NoDialogOfThisProcessIsOpen;
+using host::NoDialogOfThisProcessIsOpen;
 using testing::SummaryBoxWatcher;
 using testing::TestWindow;
 
@@ -32,7 +35,7 @@ TEST(ShowSummary, ShowsTheTextInAnInformationBoxModalForTheOwner) {
       L" SHA-1: DA39A3EE5E6B4B0D...AFD80709\r\n";
 
   SummaryBoxWatcher watcher;
-  ShowSummary(owner.get(), summary);
+  EXPECT_EQ(ShowSummary(owner.get(), summary), S_OK);
   const auto box = watcher.Finish();
 
   ASSERT_TRUE(box.seen);
@@ -47,13 +50,60 @@ TEST(ShowSummary, ShowsTheTextInAnInformationBoxModalForTheOwner) {
 TEST(ShowSummary, ANullOwnerGivesABoxOwnedByNoWindow) {
   const std::wstring summary = L"The following was placed on the Windows Clipboard:\r\n\r\n";
   SummaryBoxWatcher watcher;
-  ShowSummary(nullptr, summary);
+  EXPECT_EQ(ShowSummary(nullptr, summary), S_OK);
   const auto box = watcher.Finish();
 
   ASSERT_TRUE(box.seen);
   EXPECT_EQ(box.text, summary);
   EXPECT_EQ(box.owner, nullptr);
   ExpectInformationBoxWithOkAlone(box);
+  EXPECT_TRUE(NoDialogOfThisProcessIsOpen());
+}
+
+// A handle that is no window when the box is shown gives a box owned by
+// none, as a null owner does, rather than no box at all.
+TEST(ShowSummary, AnOwnerThatIsNoLongerAWindowGivesABoxOwnedByNone) {
+  HWND stale = nullptr;
+  {
+    const TestWindow gone;
+    stale = gone.get();
+  }
+  struct Row {
+    const char* label;
+    HWND owner;
+  };
+  const Row rows[] = {
+      {"a destroyed window", stale},
+      {"a garbage handle", reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7E5A0))},
+  };
+  const std::wstring summary = L"The following was placed on the Windows Clipboard:\r\n\r\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    ASSERT_FALSE(IsWindow(row.owner));
+    SummaryBoxWatcher watcher;
+    EXPECT_EQ(ShowSummary(row.owner, summary), S_OK);
+    const auto box = watcher.Finish();
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.text, summary);
+    EXPECT_EQ(box.owner, nullptr);
+    ExpectInformationBoxWithOkAlone(box);
+  }
+  EXPECT_TRUE(NoDialogOfThisProcessIsOpen());
+}
+
+// A box the system cannot make is a failure, never S_OK: the command must not
+// claim a success nobody saw.
+TEST(ShowSummary, ABoxThatCannotBeShownIsAFailure) {
+  const testing::BoxRefusal refusal;
+  ASSERT_TRUE(refusal.installed());
+  const long refusedBefore = testing::BoxRefusal::refused();
+  SummaryBoxWatcher watcher(std::chrono::milliseconds(500));
+  const HRESULT result = ShowSummary(nullptr, L"The following was placed on the Windows Clipboard:\r\n\r\n");
+  // The error MessageBoxW leaves: under Wine, that of the dialog destroyed
+  // as it was made.
+  EXPECT_EQ(result, HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE)) << std::hex << result;
+  EXPECT_GT(testing::BoxRefusal::refused(), refusedBefore) << "no box was refused";
+  EXPECT_FALSE(watcher.Finish().seen);
   EXPECT_TRUE(NoDialogOfThisProcessIsOpen());
 }
 

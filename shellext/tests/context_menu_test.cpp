@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "shellext/tests/stack_create_hash.h"
+#include "shellext/create_hash.h"
 #include "testing/com_apartment.h"
 #include "testing/drop_list_data_object.h"
 #include "testing/shell_data_object.h"
+#include "testing/stack_object.h"
 #include "testing/temp_folder.h"
 #include "win32/popup_menu.h"
 
 namespace tessavel {
 namespace {
+
+using StackCreateHash = testing::StackObject<CCreateHash>;
 
 using testing::ComApartment;
 using testing::DropListDataObject;

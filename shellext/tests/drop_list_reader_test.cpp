@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "host/drop_list.h"
 #include "shellext/drop_list_reader.h"
-#include "testing/drop_list.h"
 #include "win32/global_memory_block.h"
 #include "win32/locked_global.h"
 
@@ -54,18 +54,18 @@ TEST(DropListReaderTest, GivesWhatDragQueryFileGivesEntryByEntry) {
   for (int i = 0; i < 10000; ++i) many.push_back(L"C:\\Photos\\2024\\IMG_" + std::to_wstring(i) + L".jpg");
   const std::wstring longPath = L"\\\\?\\C:\\" + std::wstring(300, L'd') + L"\\" + std::wstring(40000, L'f');
   const ListCase cases[] = {
-      {"an empty list", testing::BuildDropList({}), 0},
-      {"one path", testing::BuildDropList({L"C:\\a.txt"}), 1},
-      {"wide paths in their order", testing::BuildDropList({L"C:\\b", L"C:\\A", L"D:\\b", L"C:\\b"}), 4},
-      {"wide non-ASCII names", testing::BuildDropList({L"C:\\\x65E5\x672C\\\x8A9E.txt", L"C:\\\xD83D\xDE00.png",
+      {"an empty list", host::BuildDropList({}), 0},
+      {"one path", host::BuildDropList({L"C:\\a.txt"}), 1},
+      {"wide paths in their order", host::BuildDropList({L"C:\\b", L"C:\\A", L"D:\\b", L"C:\\b"}), 4},
+      {"wide non-ASCII names", host::BuildDropList({L"C:\\\x65E5\x672C\\\x8A9E.txt", L"C:\\\xD83D\xDE00.png",
                                                        L"C:\\caf\u00E9", L"\\\\server\\\u0161are\\f"}), 4},
-      {"long paths", testing::BuildDropList({longPath, L"C:\\short", std::wstring(5000, L'z')}), 3},
-      {"10,000 paths", testing::BuildDropList(many), many.size()},
-      {"a narrow path", testing::BuildNarrowDropList({"C:\\a.txt"}), 1},
-      {"narrow paths", testing::BuildNarrowDropList({"C:\\b", "C:\\a", "C:\\folder\\c.dat"}), 3},
-      {"narrow non-ASCII names", testing::BuildNarrowDropList({"C:\\caf\xE9.txt", "C:\\\xC4\xD6\xDC", "C:\\\x80\x9F"}), 3},
-      {"a long narrow path", testing::BuildNarrowDropList({"C:\\" + std::string(20000, 'n')}), 1},
-      {"an empty narrow list", testing::BuildNarrowDropList({}), 0},
+      {"long paths", host::BuildDropList({longPath, L"C:\\short", std::wstring(5000, L'z')}), 3},
+      {"10,000 paths", host::BuildDropList(many), many.size()},
+      {"a narrow path", host::BuildNarrowDropList({"C:\\a.txt"}), 1},
+      {"narrow paths", host::BuildNarrowDropList({"C:\\b", "C:\\a", "C:\\folder\\c.dat"}), 3},
+      {"narrow non-ASCII names", host::BuildNarrowDropList({"C:\\caf\xE9.txt", "C:\\\xC4\xD6\xDC", "C:\\\x80\x9F"}), 3},
+      {"a long narrow path", host::BuildNarrowDropList({"C:\\" + std::string(20000, 'n')}), 1},
+      {"an empty narrow list", host::BuildNarrowDropList({}), 0},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

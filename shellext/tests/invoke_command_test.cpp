@@ -9,21 +9,24 @@
 #include <utility>
 #include <vector>
 
-#include "shellext/tests/stack_create_hash.h"
+#include "shellext/create_hash.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/report_lines.h"
 #include "testing/shell_data_object.h"
+#include "testing/stack_object.h"
 #include "testing/summary_box_watcher.h"
 #include "testing/temp_folder.h"
 
 namespace tessavel {
 namespace {
 
+using StackCreateHash = testing::StackObject<CCreateHash>;
+
 using testing::ClipboardHolder;
 using testing::ClipboardIsFree;
 using testing::ComApartment;
-using testing::NoDialogOfThisProcessIsOpen;
+using host::NoDialogOfThisProcessIsOpen;
 using testing::PlaceSentinel;
 using testing::ReadClipboardUnicodeText;
 using testing::ReadSentinel;

@@ -9,18 +9,23 @@
 #include <utility>
 #include <vector>
 
-#include "shellext/tests/stack_create_hash.h"
-#include "shellext/tests/stack_explorer_command.h"
+#include "shellext/create_hash.h"
+#include "shellext/explorer_command.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
 #include "testing/failing_allocator.h"
 #include "testing/path_item_array.h"
 #include "testing/shell_data_object.h"
+#include "testing/stack_object.h"
 #include "testing/summary_box_watcher.h"
 #include "testing/temp_folder.h"
+#include "win32/task_memory.h"
 
 namespace tessavel {
 namespace {
+
+using StackCreateHash = testing::StackObject<CCreateHash>;
+using StackExplorerCommand = testing::StackObject<CExplorerCommand>;
 
 using testing::AllocationFailure;
 using testing::ComApartment;
@@ -114,7 +119,7 @@ TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
 
   ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }));
   EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
 }
 
 TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {
@@ -122,11 +127,11 @@ TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {
   testing::PathItemArray items(std::vector<std::wstring>{m_folder.AddFolder(L"a folder with a long name"),
                                                          m_folder.AddFile(L"a file with a long name.txt")});
   StackExplorerCommand object;
-  LPWSTR text = nullptr;
+  TaskMemoryString text;
   EXPCMDSTATE state = 0;
   const std::vector<std::pair<const char*, std::function<HRESULT()>>> calls = {
-      {"GetTitle", [&] { return object.GetTitle(&items, &text); }},
-      {"GetIcon", [&] { return object.GetIcon(&items, &text); }},
+      {"GetTitle", [&] { return object.GetTitle(&items, text.Put()); }},
+      {"GetIcon", [&] { return object.GetIcon(&items, text.Put()); }},
       {"GetState", [&] { return object.GetState(&items, TRUE, &state); }},
   };
   for (const auto& [name, call] : calls) {
@@ -146,8 +151,7 @@ TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {
         ++refusals;
         ASSERT_EQ(result, E_OUTOFMEMORY) << "allocation " << allowed;
       }
-      CoTaskMemFree(text);
-      text = nullptr;
+      text = TaskMemoryString();
     }
     EXPECT_TRUE(ranToTheEnd);
     EXPECT_GT(refusals, 0u);
@@ -161,7 +165,7 @@ TEST_F(OutOfMemoryTest, TheWindows11CommandsInvokeAnswersOutOfMemoryBeforeTouchi
   ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.Invoke(&items, nullptr); }));
   EXPECT_EQ(items.outstandingReferences(), 0);
   EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
 }
 
 }  // namespace

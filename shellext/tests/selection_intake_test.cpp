@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "shellext/tests/stack_create_hash.h"
+#include "shellext/create_hash.h"
 #include "testing/com_apartment.h"
+#include "testing/current_folder.h"
 #include "testing/drop_list_data_object.h"
 #include "testing/shell_data_object.h"
+#include "testing/stack_object.h"
 #include "testing/temp_folder.h"
 
 namespace tessavel {
 namespace {
+
+using StackCreateHash = testing::StackObject<CCreateHash>;
 
 using testing::ComApartment;
 using testing::DropListDataObject;
@@ -150,6 +154,11 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
   // Wine's DragQueryFileW counts a drop list without paths as one empty
   // path; read in one pass, as Windows counts it, it has none.
   const Files emptyDropList;
+  // With the folder current, each of these would name second.txt, resolved
+  // as Win32 resolves a path that is not full; none is.
+  const testing::CurrentFolder current(m_folder.path());
+  ASSERT_TRUE(current.set());
+  const testing::RelativeForms relative = testing::RelativeFormsOf(second);
 
   using Answer = DropListDataObject::Answer;
   struct MediumCase {
@@ -168,6 +177,10 @@ TEST_F(SelectionIntakeTest, GivesBackTheMediumOnceAndKeepsTheListOnFailure) {
       {"a path that names nothing, and an empty one", Answer::kDropList,
        {m_folder.PathOf(L"nothing.txt"), L""}, S_OK, 1, {}},
       {"a new selection", Answer::kDropList, {second}, S_OK, 1, {second}},
+      {"a bare name", Answer::kDropList, {relative.bareName}, S_OK, 1, {}},
+      {"a dot-relative name", Answer::kDropList, {relative.dotName}, S_OK, 1, {}},
+      {"a drive-relative path", Answer::kDropList, {relative.driveRelative}, S_OK, 1, {}},
+      {"a rooted path without a drive", Answer::kDropList, {relative.rooted}, S_OK, 1, {}},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

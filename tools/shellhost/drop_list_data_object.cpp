@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "testing/drop_list.h"
+#include "host/drop_list.h"
 
 namespace shellhost {
 namespace {
@@ -35,7 +35,7 @@ class DropListDataObject : public IDataObject {
     if (!format || !medium) return E_INVALIDARG;
     HRESULT hr = QueryGetData(format);
     if (FAILED(hr)) return hr;
-    HGLOBAL block = tessavel::testing::BuildDropList(m_paths);
+    HGLOBAL block = tessavel::host::BuildDropList(m_paths);
     if (!block) return E_OUTOFMEMORY;
     medium->tymed = TYMED_HGLOBAL;
     medium->hGlobal = block;

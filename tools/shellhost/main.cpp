@@ -16,14 +16,13 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
-#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "host/message_box_watcher.h"
 #include "tools/shellhost/console_output.h"
 #include "tools/shellhost/drop_list_data_object.h"
-#include "testing/message_box_watcher.h"
 #include "tools/shellhost/window_capture.h"
 #include "win32/clipboard_guard.h"
 #include "win32/com_ptr.h"
@@ -31,6 +30,7 @@
 #include "win32/popup_menu.h"
 #include "win32/registry_key.h"
 #include "win32/stg_medium_guard.h"
+#include "win32/task_memory.h"
 
 using tessavel::ClipboardGuard;
 using tessavel::ComPtr;
@@ -38,6 +38,7 @@ using tessavel::LockedGlobal;
 using tessavel::PopupMenu;
 using tessavel::RegistryKey;
 using tessavel::StgMediumGuard;
+using tessavel::TaskMemory;
 using shellhost::Print;
 using shellhost::PrintBlock;
 using shellhost::PrintLine;
@@ -57,10 +58,7 @@ struct Options {
   std::vector<std::wstring> paths;
 };
 
-struct PidlDeleter {
-  void operator()(ITEMIDLIST* pidl) const { CoTaskMemFree(pidl); }
-};
-using UniquePidl = std::unique_ptr<ITEMIDLIST, PidlDeleter>;
+using UniquePidl = TaskMemory<ITEMIDLIST>;
 
 struct Handler {
   std::wstring name;
@@ -131,7 +129,7 @@ HRESULT CreateSelection(const std::vector<std::wstring>& paths, ComPtr<IDataObje
   if (FAILED(hr = desktop->ParseDisplayName(nullptr, nullptr, parentName.data(), nullptr, &rawParent, nullptr))) return hr;
   UniquePidl parentPidl(rawParent);
   ComPtr<IShellFolder> folder;
-  if (FAILED(hr = desktop->BindToObject(parentPidl.get(), nullptr, IID_PPV_ARGS(&folder)))) return hr;
+  if (FAILED(hr = desktop->BindToObject(parentPidl.Get(), nullptr, IID_PPV_ARGS(&folder)))) return hr;
 
   std::vector<UniquePidl> children;
   std::vector<LPCITEMIDLIST> items;
@@ -142,7 +140,7 @@ HRESULT CreateSelection(const std::vector<std::wstring>& paths, ComPtr<IDataObje
       PrintLine(L"  (" + path + L" names nothing: passed on as a selection whose file has gone)");
       UniquePidl simple(SHSimpleIDListFromPath(path.c_str()));
       if (!simple) return E_FAIL;
-      child = ILClone(ILFindLastID(simple.get()));
+      child = ILClone(ILFindLastID(simple.Get()));
     }
     children.emplace_back(child);
     items.push_back(child);
@@ -298,7 +296,7 @@ int Run(const Options& options) {
     } else {
       HWND owner = CreateOwnerWindow();
       PrintLine(L"Invoking: " + chosen->text);
-      tessavel::testing::MessageBoxWatch watch;
+      tessavel::host::MessageBoxWatch watch;
       watch.close = !options.interactive;
       if (!options.captureFile.empty()) {
         watch.onSeen = [&options](HWND box) {
@@ -307,14 +305,14 @@ int Run(const Options& options) {
           shellhost::CaptureWindow(box, options.captureFile);
         };
       }
-      tessavel::testing::MessageBoxWatcher watcher(std::move(watch));
+      tessavel::host::MessageBoxWatcher watcher(std::move(watch));
       CMINVOKECOMMANDINFO invoke{};
       invoke.cbSize = sizeof(invoke);
       invoke.hwnd = owner;
       invoke.lpVerb = MAKEINTRESOURCEA(chosen->offset);
       invoke.nShow = SW_SHOWNORMAL;
       hr = chosen->handler->menu->InvokeCommand(&invoke);
-      const tessavel::testing::MessageBoxSighting box = watcher.Finish();
+      const tessavel::host::MessageBoxSighting box = watcher.Finish();
       PrintLine(L"InvokeCommand: " + HexResult(hr));
       if (box.seen) {
         PrintBlock(L"Message box \"" + box.caption + L"\"" + (box.informationIcon ? L" (information icon)" : L""),

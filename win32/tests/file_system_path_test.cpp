@@ -61,5 +61,49 @@ TEST(FileSystemPath, EveryDriveAndUncPathTakesTheExtendedFormLiterally) {
   }
 }
 
+struct FullPathCase {
+  const char* label;
+  std::wstring path;
+  bool full;
+};
+
+// Only a full path names a file without the process's current folder or
+// current drive; every other form would be resolved against them.
+TEST(IsFullPath, OnlyDriveAndUncPathsAndTheirExtendedFormsAreFull) {
+  const std::vector<FullPathCase> cases = {
+      {"drive path", L"C:\\dir\\file.txt", true},
+      {"lowercase drive letter", L"z:\\file.txt", true},
+      {"drive root", L"C:\\", true},
+      {"UNC path", L"\\\\server\\share\\file.txt", true},
+      {"UNC share root", L"\\\\server\\share", true},
+      {"forward slashes separate", L"C:/dir/file.txt", true},
+      {"UNC with forward slashes", L"//server/share/f", true},
+      {"a .. component in a full path", L"C:\\dir\\..\\file.txt", true},
+      {"extended drive path", L"\\\\?\\C:\\dir\\twin.", true},
+      {"extended UNC path", L"\\\\?\\UNC\\server\\share\\f", true},
+      {"extended UNC path in lowercase", L"\\\\?\\unc\\server\\share\\f", true},
+      {"bare name", L"abc.txt", false},
+      {"relative to the current folder", L".\\abc.txt", false},
+      {"relative to its parent", L"..\\abc.txt", false},
+      {"relative path through a folder", L"dir\\abc.txt", false},
+      {"drive-relative path", L"Z:abc.txt", false},
+      {"drive letter alone", L"C:", false},
+      {"rooted path without a drive", L"\\tmp\\abc.txt", false},
+      {"rooted with a forward slash", L"/tmp/abc.txt", false},
+      {"server without a share", L"\\\\server", false},
+      {"server and an empty share", L"\\\\server\\", false},
+      {"no server", L"\\\\\\share\\f", false},
+      {"device path", L"\\\\.\\C:\\file.txt", false},
+      {"extended prefix alone", L"\\\\?\\", false},
+      {"extended drive-relative path", L"\\\\?\\C:file.txt", false},
+      {"extended UNC without a share", L"\\\\?\\UNC\\server", false},
+      {"extended, neither drive nor UNC", L"\\\\?\\abc.txt", false},
+      {"empty", L"", false},
+  };
+  for (const FullPathCase& row : cases) {
+    EXPECT_EQ(IsFullPath(row.path), row.full) << row.label;
+  }
+}
+
 }  // namespace
 }  // namespace tessavel

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "tessavel_h.h"
+#include "testing/built_files.h"
 #include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
@@ -20,7 +21,6 @@
 #include "testing/shell_data_object.h"
 #include "testing/summary_box_watcher.h"
 #include "testing/temp_folder.h"
-#include "tessavel_h.h"
 #include "win32/com_ptr.h"
 #include "win32/popup_menu.h"
 
@@ -80,7 +80,7 @@ TEST(TessavelDllCommandTest, TheChosenItemPutsThePublishedDigestsOnTheClipboardA
   }
   selection.Reset();
   EXPECT_TRUE(testing::ClipboardIsFree()) << "the clipboard was left open";
-  EXPECT_TRUE(testing::NoDialogOfThisProcessIsOpen());
+  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
   EXPECT_EQ(server.DllCanUnloadNow(), S_OK);
 }
 

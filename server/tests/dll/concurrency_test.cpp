@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/loaded_server.h"
 #include "tessavel_h.h"
 

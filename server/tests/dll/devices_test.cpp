@@ -1,10 +1,10 @@
-// Pipes and devices in a selection, through the real DLL. The shell checks
-// nothing but attributes, and Wine gives NUL and the console names
-// attributes of a plain file, so they pass the selection; a file may also be
-// replaced by a FIFO between the menu opening and the command being picked.
-// None of them is read: the command must not wait on a writer that never
-// writes, or on a console's input, and must not report a pipe's lack of input
-// as the digests of an empty file.
+// Pipes and devices in a selection, through the real DLL. A file may be
+// replaced by a FIFO between the menu opening and the command being picked;
+// none is read: the command must not wait on a writer that never writes, and
+// must not report a pipe's lack of input as the digests of an empty file.
+// NUL and the console names, which Wine gives the attributes of a plain file
+// and which would open a console's input, are no full paths: the selection
+// leaves them out before anything is asked of them.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"
@@ -40,6 +40,16 @@ std::wstring DigestLinesOfAbc() {
   std::wstring lines;
   for (const auto& digest : testing::PublishedDigestsOf("abc")) {
     lines += testing::WideAscii(digest.algorithm) + L": " + testing::UppercaseWide(digest.digest) + L"\r\n";
+  }
+  return lines;
+}
+
+// The same, as the summary shows a file among its first two.
+std::wstring SummaryLinesOfAbc() {
+  std::wstring lines;
+  for (const auto& digest : testing::PublishedDigestsOf("abc")) {
+    lines += L" " + testing::WideAscii(digest.algorithm) + L": " +
+             testing::Shortened(testing::UppercaseWide(digest.digest)) + L"\r\n";
   }
   return lines;
 }
@@ -91,19 +101,16 @@ TEST(TessavelDllDevicesTest, APipeOrADeviceIsReportedUnreadAndTheNextFileHashed)
     ASSERT_EQ(testing::InvokeMenuCommand(contextMenu.Get(), 1), S_OK);
     const auto box = watcher.Finish();
 
-    // In code-unit order: CON, CONIN$, NUL, then the folder's files.
+    // In code-unit order, the folder's files alone.
     const auto placed = testing::ReadClipboardUnicodeText();
     ASSERT_TRUE(placed.present);
-    EXPECT_EQ(placed.text, L"CON\r\n" + kUnread + L"\r\n" +
-                               L"CONIN$\r\n" + kUnread + L"\r\n" +
-                               L"NUL\r\n" + kUnread + L"\r\n" +
-                               L"idle.txt\r\n" + kUnread + L"\r\n" +
+    EXPECT_EQ(placed.text, L"idle.txt\r\n" + kUnread + L"\r\n" +
                                L"next.txt\r\n" + DigestLinesOfAbc() + L"\r\n" +
                                L"none.txt\r\n" + kUnread);
     ASSERT_TRUE(box.seen);
     EXPECT_EQ(box.text, L"The following was placed on the Windows Clipboard:\r\n\r\n"
-                        L"CON\r\n " + kUnread + L"CONIN$\r\n " + kUnread + L"NUL\r\n " + kUnread +
-                        L"idle.txt\r\n " + kUnread + L"next.txt\r\n ...\r\n" + L"none.txt\r\n " + kUnread);
+                        L"idle.txt\r\n " + kUnread + L"next.txt\r\n" + SummaryLinesOfAbc() +
+                        L"none.txt\r\n " + kUnread);
   }
   EXPECT_EQ(selection.references(), 1);
   EXPECT_TRUE(testing::ClipboardIsFree()) << "the clipboard was left open";

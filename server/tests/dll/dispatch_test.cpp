@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/com_apartment.h"
 #include "testing/drop_list_data_object.h"
 #include "testing/loaded_server.h"

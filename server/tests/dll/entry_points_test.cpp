@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "server/identifiers.h"
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/loaded_server.h"
 #include "testing/recording_outer.h"
 #include "testing/unwritten_pointer.h"

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
 #include "testing/com_apartment.h"

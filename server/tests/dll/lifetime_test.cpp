@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/classic_handler.h"
 #include "testing/com_apartment.h"
 #include "testing/loaded_server.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "testing/loaded_server.h"
 #include "testing/read_file.h"
 #include "tessavel_h.h"

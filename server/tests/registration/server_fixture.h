@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 #include "server/tests/registration/child_process.h"
 #include "server/tests/registration/server_registry.h"
 #include "testing/temp_folder.h"

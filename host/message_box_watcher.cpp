@@ -1,6 +1,6 @@
-#include "testing/message_box_watcher.h"
+#include "host/message_box_watcher.h"
 
-namespace tessavel::testing {
+namespace tessavel::host {
 namespace {
 
 // Dialogs, message boxes among them, are windows of the predefined class
@@ -130,4 +130,4 @@ void MessageBoxWatcher::Watch() {
 
 bool NoDialogOfThisProcessIsOpen() { return OwnDialogs().empty(); }
 
-}  // namespace tessavel::testing
+}  // namespace tessavel::host

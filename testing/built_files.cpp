@@ -1,4 +1,4 @@
-#include "server/tests/built_files.h"
+#include "testing/built_files.h"
 
 #include "testing/windows_path_of.h"
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace tessavel::testing {
+namespace tessavel::host {
 
 // A moveable block holding `paths` in this order; null when out of memory.
 HGLOBAL BuildDropList(const std::vector<std::wstring>& paths);
 // The same with fWide = 0: each path as bytes of the ANSI code page.
 HGLOBAL BuildNarrowDropList(const std::vector<std::string>& paths);
 
-}  // namespace tessavel::testing
+}  // namespace tessavel::host

@@ -1,4 +1,4 @@
-#include "testing/drop_list.h"
+#include "host/drop_list.h"
 
 #include <shlobj.h>
 
@@ -7,7 +7,7 @@
 #include "win32/global_memory_block.h"
 #include "win32/locked_global.h"
 
-namespace tessavel::testing {
+namespace tessavel::host {
 
 namespace {
 
@@ -45,4 +45,4 @@ HGLOBAL BuildDropList(const std::vector<std::wstring>& paths) { return BuildBloc
 
 HGLOBAL BuildNarrowDropList(const std::vector<std::string>& paths) { return BuildBlock(paths, FALSE); }
 
-}  // namespace tessavel::testing
+}  // namespace tessavel::host

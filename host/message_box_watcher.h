@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace tessavel::testing {
+namespace tessavel::host {
 
 struct MessageBoxSighting {
   bool seen = false;
@@ -61,4 +61,4 @@ class MessageBoxWatcher {
 // True when no dialog window of this process is left on the screen.
 bool NoDialogOfThisProcessIsOpen();
 
-}  // namespace tessavel::testing
+}  // namespace tessavel::host
