@@ -46,6 +46,12 @@ Function IsPlacedPath
   ${ElseIf} $PackageApplies == 1
   ${AndIf} $R0 == "$INSTDIR\${PACKAGE_FILE}"
     StrCpy $R0 1
+  ${ElseIf} $PackageApplies == 1
+  ${AndIf} $R0 == "$INSTDIR\${PACKAGE_APP_FILE}"
+    StrCpy $R0 1
+  ${ElseIf} $PackageApplies == 1
+  ${AndIf} $R0 == "$INSTDIR\Assets"
+    StrCpy $R0 1
   ${Else}
     StrCpy $R0 0
   ${EndIf}

@@ -27,6 +27,11 @@
   ; The Windows 11 command and its package, where Windows 11 has them.
   !insertmacro AddFileSize "$INSTDIR\TessavelCommand.dll" $0
   !insertmacro AddFileSize "$INSTDIR\Tessavel.msix" $0
+  !insertmacro AddFileSize "$INSTDIR\Tessavel.exe" $0
+  !insertmacro AddFileSize "$INSTDIR\TessavelPackage.ps1" $0
+  !insertmacro AddFileSize "$INSTDIR\Assets\StoreLogo.png" $0
+  !insertmacro AddFileSize "$INSTDIR\Assets\Square150x150Logo.png" $0
+  !insertmacro AddFileSize "$INSTDIR\Assets\Square44x44Logo.png" $0
   IntOp $0 $0 / 1024
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
   !insertmacro Log "Wrote the Uninstall entry: Tessavel ${VERSION} in $INSTDIR, $0 KB"
