@@ -95,12 +95,14 @@ int wmain() {
   bool scriptSet = false;
   const std::wstring installFolder = Environment(L"TESSAVEL_INSTALL_FOLDER", folderSet);
   const std::wstring script = Environment(L"TESSAVEL_PACKAGE_SCRIPT", scriptSet);
+  bool unsignedSet = false;
+  const std::wstring unsignedPackage = Environment(L"TESSAVEL_PACKAGE_UNSIGNED", unsignedSet);
   if (folderSet) record += "  TESSAVEL_INSTALL_FOLDER=" + Utf8(installFolder) + "\n";
   if (scriptSet) {
     const bool copied = CopyFileW(script.c_str(), (folder + L"\\powershell.script").c_str(), FALSE) != FALSE;
-    record += "  TESSAVEL_PACKAGE_SCRIPT=" + Utf8(script.substr(script.find_last_of(L'\\') + 1)) +
-              (copied ? "" : " (missing)") + "\n";
+    record += "  TESSAVEL_PACKAGE_SCRIPT=" + Utf8(script) + (copied ? "" : " (missing)") + "\n";
   }
+  if (unsignedSet) record += "  TESSAVEL_PACKAGE_UNSIGNED=" + Utf8(unsignedPackage) + "\n";
   if (!AppendText(folder + L"\\powershell.log", record)) return 90;
   const std::string answer = AnswerFor(folder, Utf8(LastWord(commandLine)));
   if (answer.rfind("hang", 0) == 0) {
