@@ -10,7 +10,8 @@
 ; the account that runs the setup, unless that is Local System, which
 ; Windows does not let register packages.
 ;
-; Only on 64-bit Windows 11 (build 22000 on) on an x64 processor: elsewhere
+; Only on 64-bit Windows 11 (build 22000 on) on an x64 processor, which
+; targets.nsh decides, as installed_files.cmake names the files: elsewhere
 ; the classic entry alone serves. Nothing here fails the setup: a package
 ; that does not register leaves the classic entry working, and the finish
 ; page and the log say why the Windows 11 entry is missing.
@@ -27,11 +28,10 @@
 !include WinVer.nsh
 !include dll_file.nsh
 !include log.nsh
+!include targets.nsh
 
-!define PACKAGE_FILE "Tessavel.msix"
-!define COMMAND_DLL_FILE "TessavelCommand.dll"
-!define PACKAGE_APP_FILE "Tessavel.exe"
-!define PACKAGE_SCRIPT_FILE "TessavelPackage.ps1"
+!define PACKAGE_FILE "${INSTALLED_explorer_package_NAME}"
+!define PACKAGE_SCRIPT_FILE "${INSTALLED_package_script_NAME}"
 ; PACKAGE_NAME, the package's identity name, comes from the build, which
 ; writes it into the manifest and the script too.
 !ifndef PACKAGE_NAME
@@ -50,22 +50,55 @@
 !define /math POWERSHELL_TIME_LIMIT_MS ${POWERSHELL_TIME_LIMIT_SECONDS} * 1000
 
 Var PackageNote     ; for the finish page: "", or what became of the Windows 11 entry
-Var PackageApplies  ; 1 on 64-bit Windows 11 on x64
+Var PackageFailure  ; why the Windows 11 entry is missing, "" while all is well
 Var PackageResult   ; the last step's exit code, "timeout" or "error"
 Var PackageOutput   ; what it wrote
-Var PackageFailure  ; why the entry is missing, "" while all is well
-!ifdef EXPLORER_PACKAGE
-Var PackageAside
+!ifdef INSTALLED_explorer_package_CARRIED
+Var PackageFileFailure ; what went wrong placing one of the entry's files
 Var PackageLocalSystem
 !endif
 
-!macro FindWhetherPackageApplies
-  StrCpy $PackageApplies 0
-  ${If} ${RunningX64}
-  ${AndIf} ${IsNativeAMD64}
-  ${AndIf} ${AtLeastBuild} 22000
-    StrCpy $PackageApplies 1
+; Each file of the Windows 11 entry, replaced as every installed file is.
+!macro PlacePackageFile ID
+  !if ${INSTALLED_${ID}_STEP} == windows11
+  !ifdef INSTALLED_${ID}_CARRIED
+  StrCpy $Aside_${ID} ""
+  StrCpy $Placed_${ID} 0
+  ${If} $PackageFailure == ""
+  ${AndIf} $Here_${ID} == 1
+    StrCpy $PackageFileFailure ""
+    !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteCarriedFile "${INSTALLED_${ID}_SOURCE}" $Aside_${ID} $Placed_${ID} $PackageFileFailure
+    ${If} $PackageFileFailure == "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be moved aside."
+      StrCpy $PackageFailure "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be replaced"
+    ${ElseIf} $PackageFileFailure != ""
+      StrCpy $PackageFailure "the package's files could not be written to $INSTDIR"
+    ${EndIf}
   ${EndIf}
+  !endif
+  !endif
+!macroend
+
+; After a file of the entry failed: the registered package, if any, keeps
+; the files it had.
+!macro TakeBackPackageFile ID
+  !if ${INSTALLED_${ID}_STEP} == windows11
+  !ifdef INSTALLED_${ID}_CARRIED
+  ${If} $Placed_${ID} == 1
+    !insertmacro RemoveFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  ${EndIf}
+  !insertmacro PutBack $Aside_${ID} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $PackageFileFailure
+  !endif
+  !endif
+!macroend
+
+!macro DropPreviousPackageFile ID
+  !if ${INSTALLED_${ID}_STEP} == windows11
+  !ifdef INSTALLED_${ID}_CARRIED
+  ${If} $Aside_${ID} != ""
+    !insertmacro DeleteNowOrAtRestart "$Aside_${ID}"
+  ${EndIf}
+  !endif
+  !endif
 !macroend
 
 ; OUT gets 1 when the setup runs as Local System (S-1-5-18), as deployment
@@ -145,7 +178,7 @@ Var PackageLocalSystem
   ${EndIf}
 !macroend
 
-!ifdef EXPLORER_PACKAGE
+!ifdef INSTALLED_explorer_package_CARRIED
 ; Stage, provision, then register for this account; $PackageNote and
 ; $PackageFailure say what came of it.
 !macro RegisterExplorerPackage
@@ -178,54 +211,16 @@ Var PackageLocalSystem
 !macro InstallExplorerPackage
   StrCpy $PackageNote ""
   StrCpy $PackageFailure ""
-!ifdef EXPLORER_PACKAGE
-  !insertmacro FindWhetherPackageApplies
-  ${If} $PackageApplies == 1
-    StrCpy $PackageAside ""
-    ${If} ${FileExists} "$INSTDIR\${COMMAND_DLL_FILE}"
-      !insertmacro MoveAside "$INSTDIR\${COMMAND_DLL_FILE}" $PackageAside
-      ${If} $PackageAside == ""
-        StrCpy $PackageFailure "$INSTDIR\${COMMAND_DLL_FILE} could not be replaced"
-      ${EndIf}
-    ${EndIf}
-    ${If} $PackageFailure == ""
-      ; Tessavel.exe runs only when someone starts it, and then holds no
-      ; file: one still open is moved aside like the DLL.
-      ${If} ${FileExists} "$INSTDIR\${PACKAGE_APP_FILE}"
-        ClearErrors
-        Delete "$INSTDIR\${PACKAGE_APP_FILE}"
-        ${If} ${Errors}
-          !insertmacro MoveAside "$INSTDIR\${PACKAGE_APP_FILE}" $0
-          ${If} $0 != ""
-            Delete /REBOOTOK "$0"
-          ${EndIf}
-        ${EndIf}
-      ${EndIf}
-      ClearErrors
-      CreateDirectory "$INSTDIR\Assets"
-      File "/oname=$INSTDIR\${COMMAND_DLL_FILE}" "${COMMAND_DLL}"
-      File "/oname=$INSTDIR\${PACKAGE_APP_FILE}" "${PACKAGE_APP}"
-      File "/oname=$INSTDIR\Assets\StoreLogo.png" "${PACKAGE_LOGOS}/StoreLogo.png"
-      File "/oname=$INSTDIR\Assets\Square150x150Logo.png" "${PACKAGE_LOGOS}/Square150x150Logo.png"
-      File "/oname=$INSTDIR\Assets\Square44x44Logo.png" "${PACKAGE_LOGOS}/Square44x44Logo.png"
-      File "/oname=$INSTDIR\${PACKAGE_SCRIPT_FILE}" "${PACKAGE_SCRIPT}"
-      File "/oname=$INSTDIR\${PACKAGE_FILE}" "${EXPLORER_PACKAGE}"
-      ${If} ${Errors}
-        StrCpy $PackageFailure "the package's files could not be written to $INSTDIR"
-        ; The registered package, if any, keeps the DLL it had.
-        ${If} $PackageAside != ""
-          Delete "$INSTDIR\${COMMAND_DLL_FILE}"
-          Rename "$PackageAside" "$INSTDIR\${COMMAND_DLL_FILE}"
-          StrCpy $PackageAside ""
-        ${EndIf}
-      ${EndIf}
+!ifdef INSTALLED_explorer_package_CARRIED
+  ${If} $Here_explorer_package == 1
+    !insertmacro ForEachInstalledFile PlacePackageFile
+    ${If} $PackageFailure != ""
+      !insertmacro ForEachInstalledFileReversed TakeBackPackageFile
     ${EndIf}
     ${If} $PackageFailure == ""
       !insertmacro RegisterExplorerPackage
     ${EndIf}
-    ${If} $PackageAside != ""
-      Delete /REBOOTOK "$PackageAside"
-    ${EndIf}
+    !insertmacro ForEachInstalledFile DropPreviousPackageFile
     ${If} $PackageFailure != ""
       StrCpy $PackageNote "The entry in Windows 11's first context menu is missing: $PackageFailure. The entry under $\"Show more options$\" works."
     ${EndIf}
@@ -235,43 +230,25 @@ Var PackageLocalSystem
 !endif
 !macroend
 
-; Before the files go: the provisioning and every user's registration, by
-; the uninstaller's own copy of the script (or, from an uninstaller that
-; carries none, the installed one), then the package's files (a
-; TessavelCommand.dll that Explorer holds is moved aside and deleted when
-; Windows restarts). A registration that cannot be removed is reported and
-; does not stop the removal.
+; Before the files go (the uninstaller removes them with every installed
+; file, a TessavelCommand.dll that Explorer holds moved aside and deleted
+; when Windows restarts): the provisioning and every user's registration,
+; by the uninstaller's own copy of the script (from an uninstaller that
+; carries none, the installed one). A registration that cannot be removed
+; is reported and does not stop the removal.
 !macro UninstallExplorerPackage
-  !insertmacro FindWhetherPackageApplies
-  ${If} $PackageApplies == 1
+  ${If} $On_windows11_x64 == 1
   ${AndIf} ${FileExists} "$INSTDIR\${PACKAGE_FILE}"
-    !ifdef PACKAGE_SCRIPT
+    !ifdef INSTALLED_package_script_CARRIED
       InitPluginsDir
-      File "/oname=$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}" "${PACKAGE_SCRIPT}"
-      !define /redef UNINSTALL_PACKAGE_SCRIPT "$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}"
+      File "/oname=$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}" "${INSTALLED_package_script_SOURCE}"
+      !insertmacro RunPackageStep "$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}" Remove
     !else
-      !define /redef UNINSTALL_PACKAGE_SCRIPT "$INSTDIR\${PACKAGE_SCRIPT_FILE}"
+      !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Remove
     !endif
-    !insertmacro RunPackageStep "${UNINSTALL_PACKAGE_SCRIPT}" Remove
     ${If} $PackageResult != 0
       !insertmacro Log "Tessavel's package may still be registered or provisioned; in PowerShell as administrator: Get-AppxProvisionedPackage -Online | Where-Object DisplayName -eq ${PACKAGE_NAME} | Remove-AppxProvisionedPackage -Online; Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
     ${EndIf}
   ${EndIf}
-  ${If} ${FileExists} "$INSTDIR\${PACKAGE_FILE}"
-    !insertmacro RemoveFile "$INSTDIR\${PACKAGE_FILE}"
-  ${EndIf}
-  Delete "$INSTDIR\${COMMAND_DLL_FILE}.old-*"
-  Delete "$INSTDIR\${PACKAGE_APP_FILE}.old-*"
-  ${If} ${FileExists} "$INSTDIR\${COMMAND_DLL_FILE}"
-    !insertmacro RemoveFile "$INSTDIR\${COMMAND_DLL_FILE}"
-  ${EndIf}
-  ${If} ${FileExists} "$INSTDIR\${PACKAGE_APP_FILE}"
-    !insertmacro RemoveFile "$INSTDIR\${PACKAGE_APP_FILE}"
-  ${EndIf}
-  Delete "$INSTDIR\${PACKAGE_SCRIPT_FILE}"
-  Delete "$INSTDIR\Assets\StoreLogo.png"
-  Delete "$INSTDIR\Assets\Square150x150Logo.png"
-  Delete "$INSTDIR\Assets\Square44x44Logo.png"
-  RMDir "$INSTDIR\Assets"
 !macroend
 !endif

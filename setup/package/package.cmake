@@ -4,13 +4,15 @@
 #   explorer_package        the package (signed when a certificate is given)
 #   staged_command_dll      TessavelCommand.dll as the setup installs it
 #   staged_package_app      Tessavel.exe, the package's application, likewise
-#   package_logos_dir       the logos the manifest names, which the setup also
-#                           installs at the same paths in the install folder
+#   package_store_logo, package_square150_logo, package_square44_logo
+#                           the logos the manifest names, in the package and
+#                           at the same paths in the install folder
 #   package_script          TessavelPackage.ps1, the PowerShell steps that
 #                           stage, provision, register and remove the package
-#   explorer_package_setup  the arguments of tessavel_setup() that make a
-#                           setup carry the package: empty without a
-#                           certificate, since Windows installs no unsigned
+#   explorer_package_files  the FILES of tessavel_setup() that make a setup
+#                           carry the package and every file that goes with it
+#   explorer_package_setup  those FILES for the release setup: empty without
+#                           a certificate, since Windows installs no unsigned
 #                           package
 include(${PROJECT_SOURCE_DIR}/../server/identifiers.cmake)
 include(${PROJECT_SOURCE_DIR}/../cmake/TessavelIcon.cmake)
@@ -18,12 +20,10 @@ include(${PROJECT_SOURCE_DIR}/../cmake/TessavelIcon.cmake)
 find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)
 
 set(package_dir ${PROJECT_BINARY_DIR}/package)
-set(PACKAGE_FILE_NAME Tessavel.msix)
-set(explorer_package ${package_dir}/${PACKAGE_FILE_NAME})
+set(explorer_package ${package_dir}/${TESSAVEL_INSTALLED_explorer_package_NAME})
 set(PACKAGE_NAME Veskaro.Tessavel)
-set(COMMAND_DLL_NAME TessavelCommand.dll)
-set(PACKAGE_APP_NAME Tessavel.exe)
-set(PACKAGE_SCRIPT_NAME TessavelPackage.ps1)
+set(COMMAND_DLL_NAME ${TESSAVEL_INSTALLED_command_dll_x64_NAME})
+set(PACKAGE_APP_NAME ${TESSAVEL_INSTALLED_package_app_x64_NAME})
 
 # A package version has four parts.
 string(REGEX MATCHALL "[0-9]+" version_parts "${version}")
@@ -34,48 +34,37 @@ while(part_count LESS 4)
 endwhile()
 list(JOIN version_parts "." PACKAGE_VERSION)
 
-# The logos in the sizes their manifest entries name, in the package and, at
-# the same paths, in the install folder.
-set(package_logos_dir ${package_dir}/logos)
+# The logos in the sizes their manifest entries name, at the top of the
+# package and of the install folder, named as installed_files.cmake names them.
 set(package_files "")
 set(package_inputs "")
-foreach(logo IN ITEMS "STORE_LOGO;StoreLogo;50" "SQUARE150_LOGO;Square150x150Logo;150" "SQUARE44_LOGO;Square44x44Logo;44")
+foreach(logo IN ITEMS "STORE_LOGO;store_logo;50" "SQUARE150_LOGO;square150_logo;150" "SQUARE44_LOGO;square44_logo;44")
   list(GET logo 0 variable)
-  list(GET logo 1 name)
+  list(GET logo 1 id)
   list(GET logo 2 size)
-  set(${variable} "Assets\\${name}.png")
-  tessavel_icon_png(OUTPUT ${package_dir}/logos/${name}.png SIZE ${size})
-  list(APPEND package_files Assets/${name}.png=${package_dir}/logos/${name}.png)
-  list(APPEND package_inputs ${package_dir}/logos/${name}.png)
+  set(name ${TESSAVEL_INSTALLED_${id}_NAME})
+  set(${variable} ${name})
+  set(package_${id} ${package_dir}/logos/${name})
+  tessavel_icon_png(OUTPUT ${package_${id}} SIZE ${size})
+  list(APPEND package_files ${name}=${package_${id}})
+  list(APPEND package_inputs ${package_${id}})
 endforeach()
 set(PUBLISHER "@PUBLISHER@")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/AppxManifest.xml.in ${package_dir}/AppxManifest.xml.in @ONLY)
 
 # The PowerShell steps, with the package's name and version written in.
-set(package_script ${package_dir}/${PACKAGE_SCRIPT_NAME})
+set(package_script ${package_dir}/${TESSAVEL_INSTALLED_package_script_NAME})
+set(PACKAGE_SCRIPT_NAME ${TESSAVEL_INSTALLED_package_script_NAME})
+set(PACKAGE_FILE_NAME ${TESSAVEL_INSTALLED_explorer_package_NAME})
 configure_file(${CMAKE_CURRENT_LIST_DIR}/TessavelPackage.ps1.in ${package_script} @ONLY NEWLINE_STYLE CRLF)
 
-if(NOT TESSAVEL_RELEASE_x64_COMMAND_DLL)
-  message(FATAL_ERROR "${TESSAVEL_X64_BUILD}/release-inputs.cmake names no TessavelCommand.dll: configure the win-x64 build again")
-endif()
-set(staged_command_dll ${stage}/x64/${COMMAND_DLL_NAME})
-add_custom_command(OUTPUT ${staged_command_dll}
-  COMMAND ${sign_env} ${CMAKE_COMMAND} -DSOURCE=${TESSAVEL_RELEASE_x64_COMMAND_DLL} -DTARGET=${staged_command_dll}
-    -DSIGN=${sign_script} -DNAME=${COMMAND_DLL_NAME} -P ${PROJECT_SOURCE_DIR}/stage_dll.cmake
-  DEPENDS ${TESSAVEL_RELEASE_x64_COMMAND_DLL} ${PROJECT_SOURCE_DIR}/stage_dll.cmake
-  COMMENT "Staging ${COMMAND_DLL_NAME}"
-  VERBATIM)
+# Staged with the other programs of the Windows builds (installed_files.cmake).
+set(staged_command_dll ${installed_source_command_dll_x64})
+set(staged_package_app ${installed_source_package_app_x64})
 
-if(NOT TESSAVEL_RELEASE_x64_PACKAGE_APP)
-  message(FATAL_ERROR "${TESSAVEL_X64_BUILD}/release-inputs.cmake names no Tessavel.exe: configure the win-x64 build again")
-endif()
-set(staged_package_app ${stage}/x64/${PACKAGE_APP_NAME})
-add_custom_command(OUTPUT ${staged_package_app}
-  COMMAND ${sign_env} ${CMAKE_COMMAND} -DSOURCE=${TESSAVEL_RELEASE_x64_PACKAGE_APP} -DTARGET=${staged_package_app}
-    -DSIGN=${sign_script} -DNAME=${PACKAGE_APP_NAME} -P ${PROJECT_SOURCE_DIR}/stage_dll.cmake
-  DEPENDS ${TESSAVEL_RELEASE_x64_PACKAGE_APP} ${PROJECT_SOURCE_DIR}/stage_dll.cmake
-  COMMENT "Staging ${PACKAGE_APP_NAME}"
-  VERBATIM)
+set(explorer_package_files FILES explorer_package=${explorer_package} command_dll_x64=${staged_command_dll}
+  package_app_x64=${staged_package_app} store_logo=${package_store_logo} square150_logo=${package_square150_logo}
+  square44_logo=${package_square44_logo} package_script=${package_script})
 
 set(packer ${CMAKE_CURRENT_LIST_DIR}/make_package.py ${CMAKE_CURRENT_LIST_DIR}/publisher_name.py)
 if(signed)
@@ -92,7 +81,7 @@ if(signed)
   endif()
   set(publisher --publisher-from-certificate)
   set(sign_package COMMAND ${sign_env} ${sign_script} ${explorer_package})
-  set(explorer_package_setup EXPLORER_PACKAGE ${explorer_package})
+  set(explorer_package_setup ${explorer_package_files})
   set(package_comment "Packing and signing the Windows 11 package")
 else()
   set(publisher --publisher CN=Veskaro)
