@@ -156,8 +156,8 @@ if [ "$windows" != 11 ] || [ "$setup_kind" = release ]; then
   exit 0
 fi
 
-installed_files=(Tessavel.dll TessavelCommand.dll Tessavel.exe Tessavel.msix TessavelPackage.ps1 Assets
-  Assets/StoreLogo.png Assets/Square150x150Logo.png Assets/Square44x44Logo.png uninstall.exe)
+installed_files=(Tessavel.dll TessavelCommand.dll Tessavel.exe Tessavel.msix TessavelPackage.ps1
+  StoreLogo.png Square150x150Logo.png Square44x44Logo.png uninstall.exe)
 
 # Every file the package's manifest names is where Windows looks for it: the
 # logos in the package and at the same paths in the install folder, the
@@ -172,7 +172,7 @@ expect_manifest_files_in() {
     path=${path//\\//}
     [ -f "$linux_folder/$path" ] || fail "the manifest names $path, which is not in the install folder"
     case $path in
-      Assets/*) expect_same_file "$linux_folder/$path" "$package_logos/${path#Assets/}" ;;
+      *.png) expect_same_file "$linux_folder/$path" "$package_logos/$path" ;;
     esac
   done <<<"$named"
 }
