@@ -117,6 +117,14 @@ grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$signed_setup$unsigned_setup" && 
 grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$(makensis_of "$state/again" release_test_setups Tessavel-package-setup.exe)" ||
   fail "the test setup does not take the unsigned-package path"
 
+# The PowerShell steps: every placeholder filled, and only ASCII, since
+# Windows PowerShell reads a script file without a byte-order mark in the
+# ANSI code page.
+grep -q '@[A-Z_]*@' "$package_script" && fail "TessavelPackage.ps1 keeps a placeholder: $(grep '@[A-Z_]*@' "$package_script")"
+LC_ALL=C grep -q '[^ -~[:space:]]' "$package_script" && fail "TessavelPackage.ps1 holds characters beyond ASCII"
+grep -qF "\$name = '$package_name'" "$package_script" || fail "TessavelPackage.ps1 does not name the package $package_name"
+grep -qF "\$version = '$four_part_version'" "$package_script" || fail "TessavelPackage.ps1 does not hold the version $four_part_version"
+
 # osslsigncode versions that cannot sign packages (2.5), or that write
 # packages Windows refuses (2.7 and 2.8, before the central directory's
 # order was fixed): the build stops and says so.
