@@ -18,7 +18,9 @@
 #            (TESSAVEL_RELEASE_<arch>_<what>: a program of that build, staged
 #            into stage/<arch>/ and signed when the release is), or one that
 #            the release project sets itself (explorer_package, the Windows
-#            11 package); or UNINSTALLER, the uninstaller that the setup writes
+#            11 package; package_script, its PowerShell steps; the logos,
+#            package/package.cmake); or UNINSTALLER, the uninstaller that the
+#            setup writes
 #   FOLDER   64       the 64-bit folder (Program Files\Tessavel, or the folder
 #                     /D names), on 64-bit Windows only
 #            32       the 32-bit folder (Program Files (x86)\Tessavel, or
