@@ -1,0 +1,143 @@
+# The MSIs under Wine's msiexec, one row a fresh prefix of its own: the row is
+# this test's name after "msi.". Every msiexec run is silent (/qn) and logs
+# verbosely into the test's folder; its exit code is checked (0 done, 1603
+# refused or failed, 3010 done and a restart due).
+source "$(dirname "$0")/release_test_lib.sh" "$@"
+
+row=${test_name#msi.}
+msi_x64=$dist/Tessavel-$version-x64.msi
+msi_x86=$dist/Tessavel-$version-x86.msi
+tools=C:\\Tools\\Tessavel
+linux_tools=$drive_c/Tools/Tessavel
+
+property_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
+product_x64=$(property_of "$msi_x64" ProductCode)
+product_x86=$(property_of "$msi_x86" ProductCode)
+
+# msiexec EXPECTED_EXIT LOG_NAME ARG...: one silent run, its log kept as UTF-8.
+step=0
+msiexec() {
+  local expected=$1 name=$2 status=0
+  shift 2
+  step=$((step + 1))
+  local log=$state/$step-$name.log
+  echo "== msiexec $* (expecting $expected)"
+  win msiexec "$@" /qn /l*v "$(windows_path "$log.raw")" >/dev/null || status=$?
+  # Wine writes the log in UTF-16 or 8-bit text, as Windows Installer does.
+  if [ -f "$log.raw" ]; then
+    if head -c 2 "$log.raw" | od -An -tx1 | grep -q 'ff fe'; then iconv -f UTF-16 -t UTF-8 "$log.raw"; else cat "$log.raw"; fi |
+      tr -d '\r' >"$log"
+  fi
+  [ "$status" -eq "$expected" ] || fail "msiexec $*: exit code $status, expected $expected (log: $log)"
+  last_log=$log
+}
+expect_logged() { grep -qF -- "$1" "$last_log" || fail "the log of msiexec ($last_log) lacks: $1"; }
+
+# Everything under HKLM\Software\Classes, both views, as lines: Wine's
+# reg.exe exports the 32-bit view's keys under Wow6432Node beside the rest.
+classes() {
+  win reg export 'HKLM\Software\Classes' "$(windows_path "$state/classes.reg")" /y /reg:64 >/dev/null ||
+    fail "reg export failed"
+  "$python3" "$top/setup/tests/read_registry_export.py" "$state/classes.reg"
+}
+# Without Windows Installer's own records of its products (HKCR\Installer),
+# which come and go with the product.
+classes_of_ours() { classes | grep -v '^HKEY_LOCAL_MACHINE\\Software\\Classes\\Installer\(\\\|$\)' || true; }
+# The MSI's own key, read back by removal and upgrades; empty when none.
+install_state() { win reg query 'HKLM\Software\Veskaro\Tessavel' /reg:64 2>/dev/null | sed -n 's/^    //p' || true; }
+uninstall_entry() { win reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" /reg:64 2>/dev/null | sed -n 's/^    //p' || true; }
+
+# What the registration changed: lines a state has that the state before lacks.
+added_lines() { comm -13 "$1" "$2"; }
+removed_lines() { comm -23 "$1" "$2"; }
+
+# The one difference to regsvr32 that Windows Installer cannot avoid: its
+# folder paths end with a backslash, RegisterTypeLib's HELPDIR does not.
+# Both name the same folder; the library has no help file in it.
+without_help_folder_separator() { sed 's/^\(.*\\HELPDIR: @="C:\\\\.*\)\\\\"$/\1"/'; }
+
+expect_same_lines() {
+  local what=$1 expected=$2 actual=$3
+  if ! diff -u "$expected" "$actual" >"$state/diff.txt"; then
+    fail "$what differs (- expected, + found):
+$(cat "$state/diff.txt")"
+  fi
+}
+
+# What Wine's msiexec itself leaves otherwise than before the install, and
+# the only difference removal may make: the empty keys above our values
+# (HKCR\*\shellex\ContextMenuHandlers, empty in a fresh prefix) go with the
+# last value in them, and Windows Installer's record keys stay, empty.
+wine_removal_differences='-HKEY_LOCAL_MACHINE\Software\Classes\*
+-HKEY_LOCAL_MACHINE\Software\Classes\*\shellex
+-HKEY_LOCAL_MACHINE\Software\Classes\*\shellex\ContextMenuHandlers
++HKEY_LOCAL_MACHINE\Software\Classes\Installer
++HKEY_LOCAL_MACHINE\Software\Classes\Installer\Features
++HKEY_LOCAL_MACHINE\Software\Classes\Installer\Products
++HKEY_LOCAL_MACHINE\Software\Classes\Installer\UpgradeCodes'
+
+expect_removed() {
+  local before=$1
+  classes >"$state/classes-after-removal.txt"
+  { removed_lines "$before" "$state/classes-after-removal.txt" | sed 's/^/-/'
+    added_lines "$before" "$state/classes-after-removal.txt" | sed 's/^/+/'; } >"$state/removal-differences.txt"
+  grep -vxF -f <(printf '%s\n' "$wine_removal_differences") "$state/removal-differences.txt" >"$state/unexpected.txt" || true
+  [ ! -s "$state/unexpected.txt" ] || fail "HKLM\\Software\\Classes after removal differs from before the install:
+$(cat "$state/unexpected.txt")"
+  [ -z "$(install_state)" ] || fail "HKLM\\Software\\Veskaro\\Tessavel is left: $(install_state)"
+  expect_no_path "$linux_pf64"
+  expect_no_path "$linux_pf32"
+}
+
+case $row in
+  install_64)
+    # Install, the registry against the setup's (run in a second prefix),
+    # both bitnesses' right-click, removal by the product code.
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    expect_folder_holds "$linux_pf64" Tessavel.dll
+    expect_folder_holds "$linux_pf32" Tessavel.dll
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_same_file "$linux_pf32/Tessavel.dll" "$dll_x86"
+    classes_of_ours >"$state/classes-msi.txt"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
+    entry=$(uninstall_entry "$product_x64")
+    for line in "DisplayName    REG_SZ    Tessavel" "DisplayVersion    REG_SZ    $version" "Publisher    REG_SZ    Veskaro" \
+      "NoModify    REG_DWORD    0x1" "InstallLocation    REG_SZ    $pf64\\"; do
+      grep -qxF -- "$line" <<<"$entry" || fail "the MSI's Uninstall entry lacks '$line': $entry"
+    done
+    # ARPPRODUCTICON: Windows Installer keeps the icon with the product (and
+    # Windows names it as DisplayIcon; Wine's msiexec writes ProductIcon only).
+    expect_same_file "$drive_c/windows/Installer/$product_x64/tessavel.ico" "$icon"
+    expect_checksums_of_abc "$shellhost_x64"
+    expect_checksums_of_abc "$shellhost_x86"
+
+    # The setup in a prefix of its own, from the same template.
+    msi_state=$state
+    end_wine_session
+    state=$msi_state/setup-side
+    drive_c=$state/wine/prefix/drive_c
+    mkdir -p "$state"
+    expect_exit 0 "setup /S" "$setup" /S
+    classes_of_ours >"$state/classes-setup.txt"
+    end_wine_session
+    [ "$failures" -ne 0 ] || rm -rf "$state/wine"
+    state=$msi_state
+    drive_c=$state/wine/prefix/drive_c
+    added_lines "$state/classes-before.txt" "$msi_state/setup-side/classes-setup.txt" >"$state/added-by-setup.txt"
+    added_lines "$state/classes-before.txt" "$state/classes-msi.txt" | without_help_folder_separator >"$state/added-by-msi.txt"
+    [ -s "$state/added-by-setup.txt" ] || fail "the setup added nothing under HKLM\\Software\\Classes"
+    expect_same_lines "what the MSI added under HKLM\\Software\\Classes, against the setup's regsvr32" \
+      "$state/added-by-setup.txt" "$state/added-by-msi.txt"
+    removed_lines "$state/classes-before.txt" "$state/classes-msi.txt" >"$state/removed-by-msi.txt"
+    [ ! -s "$state/removed-by-msi.txt" ] || fail "the MSI removed: $(cat "$state/removed-by-msi.txt")"
+
+    msiexec 0 uninstall /x "$product_x64"
+    expect_removed "$state/classes-before.txt"
+    [ -z "$(uninstall_entry "$product_x64")" ] || fail "the MSI's Uninstall entry is left"
+    ;;
+  *)
+    fail "no row $row" ;;
+esac
+finish_test
