@@ -89,6 +89,16 @@ $(cat "$state/unexpected.txt")"
   expect_no_path "$linux_pf32"
 }
 
+# Nothing of ours changed, after a refusal.
+expect_unchanged() {
+  classes >"$state/classes-after.txt"
+  expect_same_lines "HKLM\\Software\\Classes after the refusal" "$1" "$state/classes-after.txt"
+  [ -z "$(install_state)" ] || fail "HKLM\\Software\\Veskaro\\Tessavel was written: $(install_state)"
+  expect_no_path "$linux_pf64"
+  expect_no_path "$linux_pf32"
+}
+clsid_create_hash() { sed -n 's/^set(TESSAVEL_CLSID_CREATEHASH *\([0-9A-F-]*\))$/{\1}/p' "$top/server/identifiers.cmake"; }
+
 case $row in
   install_64)
     # Install, the registry against the setup's (run in a second prefix),
@@ -137,6 +147,101 @@ case $row in
     expect_removed "$state/classes-before.txt"
     [ -z "$(uninstall_entry "$product_x64")" ] || fail "the MSI's Uninstall entry is left"
     ;;
+  x86_on_64)
+    # The 32-bit MSI refuses 64-bit Windows before it changes anything.
+    classes >"$state/classes-before.txt"
+    msiexec 1603 install /i "$(windows_path "$msi_x86")"
+    expect_logged "This is Tessavel for 32-bit Windows: on 64-bit Windows install Tessavel-$version-x64.msi."
+    expect_unchanged "$state/classes-before.txt" ;;
+  x86_on_32)
+    use_32bit_windows
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x86")"
+    expect_folder_holds "$linux_pf64" Tessavel.dll
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x86"
+    expect_registered "$probe_x86" "$pf64\\Tessavel.dll"
+    expect_checksums_of_abc "$shellhost_x86"
+    msiexec 0 uninstall /x "$product_x86"
+    expect_removed "$state/classes-before.txt" ;;
+  arm64)
+    # Wine cannot be ARM64; the machine's own PROCESSOR_ARCHITECTURE says it.
+    win reg add 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' /v PROCESSOR_ARCHITECTURE \
+      /t REG_SZ /d ARM64 /f /reg:64 >/dev/null || fail "reg add PROCESSOR_ARCHITECTURE failed"
+    classes >"$state/classes-before.txt"
+    msiexec 1603 install /i "$(windows_path "$msi_x64")"
+    expect_logged "Tessavel has no ARM64 build yet: this Windows is ARM64."
+    expect_unchanged "$state/classes-before.txt" ;;
+  installdir)
+    # A folder given on the command line: the x64 DLL there, the x86 one in
+    # its subfolder x86, as the setup's /D; stored, so that removal finds it.
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x64")" "INSTALLDIR=$tools"
+    expect_folder_holds "$linux_tools" Tessavel.dll x86 x86/Tessavel.dll
+    expect_no_path "$linux_pf64"
+    expect_no_path "$linux_pf32"
+    expect_registered "$probe_x64" "$tools\\Tessavel.dll"
+    expect_registered "$probe_x86" "$tools\\x86\\Tessavel.dll"
+    grep -qxF "InstallLocation    REG_SZ    $tools\\" <<<"$(uninstall_entry "$product_x64")" ||
+      fail "the Uninstall entry does not name $tools"
+    msiexec 0 uninstall /x "$product_x64"
+    expect_removed "$state/classes-before.txt"
+    expect_no_path "$linux_tools" ;;
+  upgrade)
+    # From an earlier version with other DLLs: one product left, this one's
+    # DLLs in place and registered.
+    product_older=$(property_of "$older_msi" ProductCode)
+    msiexec 0 older /i "$(windows_path "$older_msi")"
+    expect_same_file "$linux_pf64/Tessavel.dll" "$next_dll_x64"
+    msiexec 0 upgrade /i "$(windows_path "$msi_x64")"
+    expect_folder_holds "$linux_pf64" Tessavel.dll
+    expect_folder_holds "$linux_pf32" Tessavel.dll
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_same_file "$linux_pf32/Tessavel.dll" "$dll_x86"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
+    [ -z "$(uninstall_entry "$product_older")" ] || fail "the earlier version is still installed"
+    grep -qxF "DisplayVersion    REG_SZ    $version" <<<"$(uninstall_entry "$product_x64")" ||
+      fail "no Uninstall entry of $version"
+    grep -qxF "Version    REG_SZ    $version" <<<"$(install_state)" || fail "the stored version is not $version" ;;
+  downgrade)
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    snapshot >"$state/before.txt"
+    msiexec 1603 older /i "$(windows_path "$older_msi")"
+    expect_logged "Tessavel $version is installed, newer than this 0.9.0: remove it first to install an older version."
+    snapshot >"$state/after.txt"
+    expect_same_lines "the install after a refused downgrade" "$state/before.txt" "$state/after.txt" ;;
+  repair)
+    # The same version again repairs what went missing: a file and a key.
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    rm "$linux_pf64/Tessavel.dll"
+    win reg delete "HKLM\\Software\\Classes\\CLSID\\$(clsid_create_hash)\\InprocServer32" /f /reg:64 >/dev/null ||
+      fail "reg delete failed"
+    msiexec 0 repair /fomus "$(windows_path "$msi_x64")"
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_registered "$probe_x86" "$pf32\\Tessavel.dll" ;;
+  upgrade_in_use)
+    # A process holds the earlier version's x64 DLL: Windows Installer
+    # replaces it at the next restart and says so with exit code 3010.
+    msiexec 0 older /i "$(windows_path "$older_msi")"
+    hold x64 "$hold_dll_x64" "$pf64\\Tessavel.dll" || true
+    msiexec 3010 upgrade /i "$(windows_path "$msi_x64")" REBOOT=ReallySuppress
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_same_file "$linux_pf32/Tessavel.dll" "$dll_x86"
+    release_holder x64
+    end_wine_session
+    win cmd /c exit 0 >/dev/null
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll" ;;
+  over_setup)
+    # The setup owns Tessavel: the MSI refuses, names the setup's removal
+    # command, and changes nothing.
+    expect_exit 0 "setup /S" "$setup" /S
+    snapshot >"$state/before.txt"
+    msiexec 1603 install /i "$(windows_path "$msi_x64")"
+    expect_logged "Tessavel is installed by its setup. Remove it first: \"$pf64\\uninstall.exe\" /S _?=$pf64"
+    snapshot >"$state/after.txt"
+    expect_same_lines "the setup's install after the MSI refused" "$state/before.txt" "$state/after.txt" ;;
   *)
     fail "no row $row" ;;
 esac
