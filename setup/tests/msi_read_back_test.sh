@@ -91,7 +91,7 @@ expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTA
 
 # The launch conditions, each with its message.
 expect_lines "x64: the launch conditions" "$(LC_ALL=C sort <<LINES
-Installed OR NOT TESSAVEL_SETUP_UNINSTALL${tab}Tessavel is installed by its setup. Remove it first: [TESSAVEL_SETUP_UNINSTALL]
+Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}Tessavel is installed by its setup. Remove it first: "[TESSAVEL_SETUP_FOLDER]\\uninstall.exe" /S _?=[TESSAVEL_SETUP_FOLDER]
 NOT WIX_DOWNGRADE_DETECTED${tab}Tessavel [TESSAVEL_INSTALLED_VERSION] is installed, newer than this $version: remove it first to install an older version.
 TESSAVEL_MACHINE <> "ARM64"${tab}Tessavel has no ARM64 build yet: this Windows is ARM64.
 VersionNT64${tab}This is Tessavel for 64-bit Windows: on 32-bit Windows install Tessavel-$version-x86.msi.

@@ -1,7 +1,12 @@
 # The MSIs under Wine's msiexec, one row a fresh prefix of its own: the row is
 # this test's name after "msi.". Every msiexec run is silent (/qn) and logs
 # verbosely into the test's folder; its exit code is checked (0 done, 1603
-# refused or failed, 3010 done and a restart due).
+# refused or failed, 3010 done and a restart due). Under Wine a program's
+# exit code reaches Linux cut to its low 8 bits (1603 as 67, 3010 as 194),
+# and Wine's log names no failed launch condition: a refusal is seen by its
+# exit code, by the property its message names (the log's closing list of
+# properties) and by nothing having changed. The messages themselves are
+# read back from the MSI by msi_read_back_test.sh.
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
 row=${test_name#msi.}
@@ -28,7 +33,7 @@ msiexec() {
     if head -c 2 "$log.raw" | od -An -tx1 | grep -q 'ff fe'; then iconv -f UTF-16 -t UTF-8 "$log.raw"; else cat "$log.raw"; fi |
       tr -d '\r' >"$log"
   fi
-  [ "$status" -eq "$expected" ] || fail "msiexec $*: exit code $status, expected $expected (log: $log)"
+  [ "$status" -eq $((expected % 256)) ] || fail "msiexec $*: exit code $status, expected $expected (log: $log)"
   last_log=$log
 }
 expect_logged() { grep -qF -- "$1" "$last_log" || fail "the log of msiexec ($last_log) lacks: $1"; }
@@ -151,7 +156,7 @@ case $row in
     # The 32-bit MSI refuses 64-bit Windows before it changes anything.
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x86")"
-    expect_logged "This is Tessavel for 32-bit Windows: on 64-bit Windows install Tessavel-$version-x64.msi."
+    expect_logged "Property(S): VersionNT64 = "
     expect_unchanged "$state/classes-before.txt" ;;
   x86_on_32)
     use_32bit_windows
@@ -169,7 +174,7 @@ case $row in
       /t REG_SZ /d ARM64 /f /reg:64 >/dev/null || fail "reg add PROCESSOR_ARCHITECTURE failed"
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x64")"
-    expect_logged "Tessavel has no ARM64 build yet: this Windows is ARM64."
+    expect_logged "Property(S): TESSAVEL_MACHINE = ARM64"
     expect_unchanged "$state/classes-before.txt" ;;
   installdir)
     # A folder given on the command line: the x64 DLL there, the x86 one in
@@ -207,7 +212,8 @@ case $row in
     msiexec 0 install /i "$(windows_path "$msi_x64")"
     snapshot >"$state/before.txt"
     msiexec 1603 older /i "$(windows_path "$older_msi")"
-    expect_logged "Tessavel $version is installed, newer than this 0.9.0: remove it first to install an older version."
+    expect_logged "Property(S): WIX_DOWNGRADE_DETECTED = $product_x64"
+    expect_logged "Property(S): TESSAVEL_INSTALLED_VERSION = $version"
     snapshot >"$state/after.txt"
     expect_same_lines "the install after a refused downgrade" "$state/before.txt" "$state/after.txt" ;;
   repair)
@@ -216,7 +222,9 @@ case $row in
     rm "$linux_pf64/Tessavel.dll"
     win reg delete "HKLM\\Software\\Classes\\CLSID\\$(clsid_create_hash)\\InprocServer32" /f /reg:64 >/dev/null ||
       fail "reg delete failed"
-    msiexec 0 repair /fomus "$(windows_path "$msi_x64")"
+    # Wine's msiexec answers /f with exit code 1 and does nothing; this is the
+    # same repair (/fomus) as properties.
+    msiexec 0 repair /i "$(windows_path "$msi_x64")" REINSTALL=ALL REINSTALLMODE=omus
     expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
     expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
     expect_registered "$probe_x86" "$pf32\\Tessavel.dll" ;;
@@ -239,7 +247,7 @@ case $row in
     expect_exit 0 "setup /S" "$setup" /S
     snapshot >"$state/before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x64")"
-    expect_logged "Tessavel is installed by its setup. Remove it first: \"$pf64\\uninstall.exe\" /S _?=$pf64"
+    expect_logged "Property(S): TESSAVEL_SETUP_FOLDER = $pf64"
     snapshot >"$state/after.txt"
     expect_same_lines "the setup's install after the MSI refused" "$state/before.txt" "$state/after.txt" ;;
   *)
