@@ -89,6 +89,8 @@ bool RegistrationRows::AddKey(const std::wstring& parent, const com::ScriptKey& 
 }
 
 bool RegistrationRows::AddScript(const com::RegistryScript& script, std::wstring& error) {
+  // Each script answers for its own empty keys, whatever an earlier one left.
+  m_emptyKeys.clear();
   for (const com::RootBlock& block : script.blocks) {
     for (const com::ScriptKey& key : block.keys) {
       if (!AddKey(L"", key, error)) return false;
