@@ -17,6 +17,12 @@ include(${PROJECT_SOURCE_DIR}/installed_files.cmake)
 # version gives the same code (and the same file).
 set(msi_upgrade_code ${TESSAVEL_GUID_MSIUPGRADECODE})
 
+# tessavel_msi_product_code(VARIABLE ARCH VERSION): {ProductCode} of that MSI.
+function(tessavel_msi_product_code variable arch msi_version)
+  string(UUID code NAMESPACE ${msi_upgrade_code} NAME "Tessavel ${arch} ${msi_version}" TYPE SHA1 UPPER)
+  set(${variable} ${code} PARENT_SCOPE)
+endfunction()
+
 # Which kind of Windows of installed_files.cmake each MSI serves.
 set(msi_windows_x64 windows_x64)
 set(msi_windows_x86 windows_x86)
@@ -33,7 +39,7 @@ function(tessavel_msi)
   string(REGEX REPLACE "\\.msi$" "" name ${name})
   set(work ${PROJECT_BINARY_DIR}/msi/${name})
   file(MAKE_DIRECTORY ${work})
-  string(UUID product_code NAMESPACE ${msi_upgrade_code} NAME "Tessavel ${arch} ${arg_VERSION}" TYPE SHA1 UPPER)
+  tessavel_msi_product_code(product_code ${arch} ${arg_VERSION})
 
   if(arch STREQUAL "x64")
     set(TESSAVEL_MSI_WIN64 " Win64=\"yes\"")
