@@ -1,10 +1,12 @@
 cmake_policy(SET CMP0057 NEW)
 # Checks the export and import tables of a built DLL with objdump:
-#   cmake -DOBJDUMP=... -DDLL=... [-DMODULE_NAME=...] [-DEXPORTS=ordinal:name,...] -P check_dll_file.cmake
+#   cmake -DOBJDUMP=... -DDLL=... [-DMODULE_NAME=...] [-DEXPORTS=ordinal:name,...] [-DNO_EXPORTS=ON]
+#         -P check_dll_file.cmake
 # The shell loads the DLL by its COM entry points, by name; the DLL must
 # import nothing but system DLLs, so that it loads on a clean Windows and no
 # runtime DLL planted beside it can be picked up. Without MODULE_NAME and
-# EXPORTS, the DLL checked is Tessavel.dll with its four entry points.
+# EXPORTS, the DLL checked is Tessavel.dll with its four entry points; with
+# NO_EXPORTS, a program that exports nothing, whose imports are checked alike.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
@@ -21,7 +23,11 @@ string(REPLACE "," ";" EXPORTS "${EXPORTS}")
 
 set(failures "")
 string(REPLACE "." "\\." module_pattern "${MODULE_NAME}")
-if(NOT dump MATCHES "Name[ \t]+[0-9a-fA-F]+[ \t]+${module_pattern}")
+if(NO_EXPORTS)
+  if(dump MATCHES "The Export Tables")
+    list(APPEND failures "it has an export table")
+  endif()
+elseif(NOT dump MATCHES "Name[ \t]+[0-9a-fA-F]+[ \t]+${module_pattern}")
   list(APPEND failures "the export directory does not name the module ${MODULE_NAME}")
 endif()
 
@@ -39,7 +45,7 @@ foreach(entry IN LISTS exported)
   math(EXPR ordinal "${index} + ${base}")
   list(APPEND found "${ordinal}:${name}")
 endforeach()
-if(NOT found STREQUAL EXPORTS)
+if(NOT NO_EXPORTS AND NOT found STREQUAL EXPORTS)
   list(APPEND failures "exports are [${found}], expected [${EXPORTS}]")
 endif()
 
@@ -64,4 +70,8 @@ if(failures)
 endif()
 list(JOIN imports ", " text)
 list(LENGTH EXPORTS export_count)
+if(NO_EXPORTS)
+  message(STATUS "${DLL}: no exports; ${text}")
+  return()
+endif()
 message(STATUS "${DLL}: ${export_count} exports with ordinals 1-${export_count}, module ${MODULE_NAME}; ${text}")
