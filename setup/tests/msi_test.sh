@@ -250,6 +250,21 @@ case $row in
     expect_logged "Property(S): TESSAVEL_SETUP_FOLDER = $pf64"
     snapshot >"$state/after.txt"
     expect_same_lines "the setup's install after the MSI refused" "$state/before.txt" "$state/after.txt" ;;
+  setup_over_msi)
+    # The MSI owns Tessavel: the setup refuses (exit code 2), names the
+    # MSI's removal, and changes nothing.
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    snapshot >"$state/before.txt"
+    classes >"$state/classes-before.txt"
+    expect_exit 2 "setup /S" "$setup" /S
+    setup_log=$(find "$drive_c/users" -name Tessavel-setup.log | head -1)
+    iconv -f UTF-16 -t UTF-8 "$setup_log" | tr -d '\r' |
+      grep -qF "Tessavel is installed by its MSI. Remove it first: msiexec /x $product_x64. Nothing was changed." ||
+      fail "the setup's log does not name the MSI's removal"
+    snapshot >"$state/after.txt"
+    classes >"$state/classes-after.txt"
+    expect_same_lines "the MSI's install after the setup refused" "$state/before.txt" "$state/after.txt"
+    expect_same_lines "HKLM\\Software\\Classes after the setup refused" "$state/classes-before.txt" "$state/classes-after.txt" ;;
   *)
     fail "no row $row" ;;
 esac
