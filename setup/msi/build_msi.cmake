@@ -6,7 +6,7 @@
 # SIGN names the signing script.
 #   cmake -DWORK=... -DOUTPUT=... -DFILES=id=path;... -DICON=... -DARCH=x64|x86
 #         -DSOURCE_DATE_EPOCH=... -DPRODUCT_CODE=... -DWIXL=... -DMSIBUILD=... -DFAKETIME=...
-#         [-DSIGN=sign.sh -DNAME=...] -P build_msi.cmake
+#         [-DSIGN=sign.sh -DNAME=...] [-DWINDOWS11_COMPONENTS=id;...] -P build_msi.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(digest_input "${ARCH} ${PRODUCT_CODE}")
@@ -45,6 +45,26 @@ endif()
 if(errors MATCHES "WARNING|CRITICAL")
   message(FATAL_ERROR "wixl warned while making ${NAME}:\n${errors}")
 endif()
+
+# The Windows 11 entry's components install on Windows 11 x64 only, and
+# its steps are added (windows11_actions.sql).
+if(WINDOWS11_COMPONENTS)
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/windows11_actions.sql statements REGEX "^INSERT ")
+  foreach(statement IN LISTS statements)
+    execute_process(COMMAND ${MSIBUILD} ${built} -q "${statement}" RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "msibuild could not add the Windows 11 steps to ${NAME}: ${statement}: ${errors}")
+    endif()
+  endforeach()
+endif()
+foreach(component IN LISTS WINDOWS11_COMPONENTS)
+  execute_process(COMMAND ${MSIBUILD} ${built}
+      -q "UPDATE `Component` SET `Condition` = 'TESSAVEL_WINDOWS11' WHERE `Component` = '${component}'"
+    RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "msibuild could not set the condition of ${component} in ${NAME}: ${errors}")
+  endif()
+endforeach()
 
 string(UUID package_code NAMESPACE ${PRODUCT_CODE} NAME "${digest_input}" TYPE SHA1 UPPER)
 if(ARCH STREQUAL "x64")

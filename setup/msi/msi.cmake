@@ -30,7 +30,10 @@ set(msi_windows_x64 windows_x64)
 set(msi_windows_x86 windows_x86)
 
 # tessavel_msi(ARCH x64|x86 OUTPUT msi [VERSION v] [SIGN] [FILES id=path...] DEPENDS ...):
-# FILES replaces an entry's file (test builds of other DLLs).
+# FILES replaces an entry's file (test builds of other DLLs), and gives the
+# Windows 11 entry's files: an x64 MSI given them carries the package, which
+# it installs on Windows 11 x64 only and stages, provisions and removes with
+# the package's own PowerShell steps.
 function(tessavel_msi)
   cmake_parse_arguments(PARSE_ARGV 0 arg "SIGN" "ARCH;OUTPUT;VERSION" "FILES;DEPENDS")
   if(NOT arg_VERSION)
@@ -95,19 +98,28 @@ function(tessavel_msi)
   set(inputs "")
   set(rows_commands "")
   set(first_registered TRUE)
+  set(windows11_components "")
   foreach(id IN LISTS TESSAVEL_INSTALLED_FILES)
     set(from ${TESSAVEL_INSTALLED_${id}_FROM})
-    if(NOT msi_windows_${arch} IN_LIST TESSAVEL_INSTALLED_${id}_WINDOWS OR from STREQUAL "UNINSTALLER")
-      # Windows Installer removes what it installed: no uninstaller of ours.
-      continue()
-    endif()
-    set(folder ${folder_${TESSAVEL_INSTALLED_${id}_FOLDER}})
-    set(source "")
+    set(given "")
     foreach(replacement IN LISTS arg_FILES)
       if(replacement MATCHES "^${id}=(.*)$")
-        set(source ${CMAKE_MATCH_1})
+        set(given ${CMAKE_MATCH_1})
       endif()
     endforeach()
+    set(windows11 FALSE)
+    if(from STREQUAL "UNINSTALLER")
+      # Windows Installer removes what it installed: no uninstaller of ours.
+      continue()
+    elseif(NOT msi_windows_${arch} IN_LIST TESSAVEL_INSTALLED_${id}_WINDOWS)
+      if(NOT (arch STREQUAL "x64" AND "windows11_x64" IN_LIST TESSAVEL_INSTALLED_${id}_WINDOWS AND given))
+        continue()
+      endif()
+      set(windows11 TRUE)
+      list(APPEND windows11_components ${id})
+    endif()
+    set(folder ${folder_${TESSAVEL_INSTALLED_${id}_FOLDER}})
+    set(source ${given})
     if(NOT source)
       # The file as the release project staged (and signed) it.
       set(source ${installed_source_${id}})
@@ -155,6 +167,19 @@ ${include}          </Component>
           </Component>
 ")
   string(APPEND refs "      <ComponentRef Id=\"install_state\"/>")
+  # The Windows 11 entry: its files only on Windows 11 (build 22000 on) on an
+  # x64 processor, and there the package's steps (windows11_actions.sql).
+  # The steps and the components' conditions are added after wixl
+  # (build_msi.cmake): wixl leaves out an ExeCommand run in a Directory and
+  # fails on a Condition inside a Component.
+  set(TESSAVEL_MSI_WINDOWS11 "")
+  if(windows11_components)
+    if(NOT "package_script" IN_LIST windows11_components)
+      message(FATAL_ERROR "an MSI carrying the Windows 11 files needs the package's steps (package_script)")
+    endif()
+    file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.wxs.in actions)
+    string(CONFIGURE "${actions}" TESSAVEL_MSI_WINDOWS11 @ONLY)
+  endif()
   string(CONFIGURE "${directories}" TESSAVEL_MSI_DIRECTORIES @ONLY)
   set(TESSAVEL_MSI_COMPONENT_REFS "${refs}")
   set(TESSAVEL_MSI_VERSION ${arg_VERSION})
@@ -176,9 +201,11 @@ ${include}          </Component>
     COMMAND ${env} ${CMAKE_COMMAND} -DWORK=${work} -DOUTPUT=${arg_OUTPUT} "-DFILES=${inputs}" -DICON=${setup_icon}
       -DARCH=${arch} -DSOURCE_DATE_EPOCH=${TESSAVEL_RELEASE_SOURCE_DATE_EPOCH} -DPRODUCT_CODE=${product_code}
       -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD} -DFAKETIME=${FAKETIME} -DSIGN=${sign} "-DNAME=${name}.msi"
+      "-DWINDOWS11_COMPONENTS=${windows11_components}"
       -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake
     DEPENDS ${sources} ${setup_icon} ${work}/tessavel.wxs msi_registry_rows ${arg_DEPENDS}
       ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake ${PROJECT_SOURCE_DIR}/installed_files.cmake
+      ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.wxs.in ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.sql
     COMMENT "Making ${name}.msi"
     VERBATIM)
 endfunction()
@@ -186,6 +213,11 @@ endfunction()
 set(msi_release_files "")
 foreach(arch IN ITEMS x64 x86)
   set(msi_name Tessavel-${version}-${arch}.msi)
-  tessavel_msi(ARCH ${arch} OUTPUT ${release_dir}/${msi_name} SIGN)
+  set(package "")
+  if(arch STREQUAL "x64")
+    # Signed releases only, as for the setup: Windows installs no unsigned package.
+    set(package ${explorer_package_setup})
+  endif()
+  tessavel_msi(ARCH ${arch} OUTPUT ${release_dir}/${msi_name} SIGN ${package})
   list(APPEND msi_release_files ${msi_name})
 endforeach()

@@ -89,6 +89,30 @@ expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTA
 1401 RemoveExistingProducts 
 1500 InstallInitialize " "$(custom_actions "$x86")"
 
+# The MSI that carries the Windows 11 entry (a test build; a signed release's
+# x64 MSI is made the same way): its files only on Windows 11 x64, and the
+# package's steps, deferred (1024), not impersonating (2048), their exit code
+# ignored (64), run in the install folder (34): 3170.
+windows11_ids="command_dll_x64 package_app_x64 store_logo square150_logo square44_logo package_script explorer_package"
+actual=$(table "$package_msi" Component | awk -F'\t' '$5 != "" { print $1, $3, $4, $5 }')
+expected=$(for id in $windows11_ids; do echo "$id INSTALLDIR 256 TESSAVEL_WINDOWS11"; done | LC_ALL=C sort)
+expect_lines "the package MSI: the Windows 11 components" "$expected" "$(LC_ALL=C sort <<<"$actual")"
+step() { printf '%s\t3170\tINSTALLDIR\t"[System64Folder]WindowsPowerShell\\v1.0\\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -File "[#package_script]" %s\t' "$1" "$2"; }
+expect_lines "the package MSI: the Windows 11 steps" "$(step ProvisionPackage Provision)
+$(step RemovePackage Remove)
+$(step StagePackage Stage)" "$(table "$package_msi" CustomAction | grep -E '^(Provision|Remove|Stage)Package')"
+expect_lines "the package MSI: where the steps run" "62 SetWindows11 VersionNT64 AND TESSAVEL_MACHINE = \"AMD64\" AND TESSAVEL_WINDOWS_BUILD >= 22000
+3400 RemovePackage \$package_script = 2
+3500 RemoveFiles 
+4000 InstallFiles 
+5000 WriteRegistryValues 
+5010 StagePackage \$package_script = 3
+5011 ProvisionPackage \$package_script = 3
+6600 InstallFinalize " "$(table "$package_msi" InstallExecuteSequence |
+  awk -F'\t' '$1 ~ /^(SetWindows11|RemovePackage|RemoveFiles|InstallFiles|WriteRegistryValues|StagePackage|ProvisionPackage|InstallFinalize)$/ { print $3, $1, $2 }' | sort -n)"
+# An unsigned release's MSI carries none of it.
+[ -z "$(table "$x64" Component | awk -F'\t' '$5 != ""')" ] || fail "the release's x64 MSI has conditioned components unsigned"
+
 # The launch conditions, each with its message.
 expect_lines "x64: the launch conditions" "$(LC_ALL=C sort <<LINES
 Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}Tessavel is installed by its setup. Remove it first: "[TESSAVEL_SETUP_FOLDER]\\uninstall.exe" /S _?=[TESSAVEL_SETUP_FOLDER]

@@ -265,6 +265,60 @@ case $row in
     classes >"$state/classes-after.txt"
     expect_same_lines "the MSI's install after the setup refused" "$state/before.txt" "$state/after.txt"
     expect_same_lines "HKLM\\Software\\Classes after the setup refused" "$state/classes-before.txt" "$state/classes-after.txt" ;;
+  windows11|windows11_failing|windows10)
+    # The x64 MSI that carries the Windows 11 entry (a test build: its
+    # package is unsigned), in a prefix that reports Windows 11 (build
+    # 22631) or 10, with a powershell.exe of the tests' own that records its
+    # command lines and answers with the row's exit code.
+    win winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10 failed"
+    if [ "$row" != windows10 ]; then
+      for value in CurrentBuildNumber CurrentBuild; do
+        win reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v "$value" /t REG_SZ /d 22631 /f /reg:64 \
+          >/dev/null 2>&1 || fail "reg add $value failed"
+      done
+    fi
+    # Wine's msiexec starts an executable action from a 32-bit process, so
+    # the command line's System32 is SysWOW64 there (on Windows the 64-bit
+    # service starts it, and System32 is the 64-bit one): a stand-in in each.
+    answer=0
+    [ "$row" = windows11_failing ] && answer=1
+    for bits in "system32 $powershell_x64" "syswow64 $powershell_x86"; do
+      stand_in=$drive_c/windows/${bits%% *}/WindowsPowerShell/v1.0
+      mkdir -p "$stand_in"
+      cp "${bits#* }" "$stand_in/powershell.exe"
+      echo "$answer" >"$stand_in/powershell.exit"
+    done
+    asked() {
+      cat "$drive_c"/windows/{system32,syswow64}/WindowsPowerShell/v1.0/powershell.log 2>/dev/null | grep -v '^ ' | tr -d '\r' || true
+    }
+    step_line() { echo "\"C:\\windows\\system32\\WindowsPowerShell\\v1.0\\powershell.exe\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -File \"$pf64\\TessavelPackage.ps1\" $1"; }
+    windows11_files="Tessavel.dll TessavelCommand.dll Tessavel.exe StoreLogo.png Square150x150Logo.png Square44x44Logo.png TessavelPackage.ps1 Tessavel.msix"
+
+    msiexec 0 install /i "$(windows_path "$package_msi")"
+    if [ "$row" = windows10 ]; then
+      expect_folder_holds "$linux_pf64" Tessavel.dll
+      [ -z "$(asked)" ] || fail "PowerShell was asked, on Windows 10: $(asked)"
+    else
+      # shellcheck disable=SC2086
+      expect_folder_holds "$linux_pf64" $windows11_files
+      expect_same_file "$linux_pf64/Tessavel.msix" "$explorer_package"
+      expected="$(step_line Stage)
+$(step_line Provision)"
+      [ "$(asked)" = "$expected" ] || fail "PowerShell was asked:
+$(asked)
+expected:
+$expected"
+    fi
+    # A failed step never fails the install: the classic entry is there.
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    rm -f "$drive_c"/windows/{system32,syswow64}/WindowsPowerShell/v1.0/powershell.log
+    msiexec 0 uninstall /x "$product_x64"
+    if [ "$row" = windows10 ]; then
+      [ -z "$(asked)" ] || fail "PowerShell was asked at removal, on Windows 10: $(asked)"
+    else
+      [ "$(asked)" = "$(step_line Remove)" ] || fail "PowerShell was asked at removal: $(asked)"
+    fi
+    expect_no_path "$linux_pf64" ;;
   *)
     fail "no row $row" ;;
 esac
