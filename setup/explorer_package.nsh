@@ -54,7 +54,7 @@ Var PackageFailure  ; why the Windows 11 entry is missing, "" while all is well
 Var PackageResult   ; the last step's exit code, "timeout" or "error"
 Var PackageOutput   ; what it wrote
 !ifdef INSTALLED_explorer_package_CARRIED
-Var PackageFileFailure ; what went wrong placing one of the entry's files
+Var PackageFileFailure ; what went wrong placing one of the entry's files, or putting one back (logged)
 Var PackageLocalSystem
 !endif
 

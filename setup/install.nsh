@@ -131,10 +131,13 @@ Var MsiProductCode
   ${If} $Placed_${ID} == 1
     !if ${INSTALLED_${ID}_REGISTER} != none
       !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "/u" "${TAKE_BACK_FILE}" $Result
-      ; What regsvr32 /u left, as the uninstaller finds it.
-      !insertmacro ViewNamesDll ${INSTALLED_${ID}_REGISTER} "${TAKE_BACK_FILE}" $StillNamed
-      ${If} $StillNamed == 1
-        !insertmacro RemoveKeysNamingDll ${INSTALLED_${ID}_REGISTER} "${TAKE_BACK_FILE}"
+      ; What regsvr32 /u left, as the uninstaller finds it; unless the
+      ; view registered this path before, which RegisterAsBefore writes anew.
+      ${If} $Before${INSTALLED_${ID}_REGISTER} != "${TAKE_BACK_FILE}"
+        !insertmacro ViewNamesDll ${INSTALLED_${ID}_REGISTER} "${TAKE_BACK_FILE}" $StillNamed
+        ${If} $StillNamed == 1
+          !insertmacro RemoveKeysNamingDll ${INSTALLED_${ID}_REGISTER} "${TAKE_BACK_FILE}"
+        ${EndIf}
       ${EndIf}
     !endif
     !insertmacro RemoveFile "${TAKE_BACK_FILE}"

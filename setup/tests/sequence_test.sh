@@ -11,6 +11,7 @@
 #
 # Steps: setup, setup-chosen (/D=chosen, as a deployment tool writes it),
 # next-setup (other DLLs, same version), older-setup (version 0.9.0),
+# links-setup (built with a home page and a help link),
 # broken-setup (its x86 DLL fails regsvr32), broken-x64-setup (its x64 DLL
 # fails regsvr32), broken-put-back-refused-setup (broken-setup built to see
 # every rename back of its rollback refused), arm64-setup (built to take the
@@ -22,21 +23,27 @@
 # hand), hand-register-x64/x86 and hand-unregister-x64/x86 (regsvr32 of that
 # bitness, as the zip's install text says), lock-x64-class / unlock-x64-class
 # (a key under the x64 view's class registration that nobody may delete),
+# lock-entry / unlock-entry (the Uninstall entry a key nobody may open; the
+# unlock deletes it),
 # shellhost-x64 (a right-click through the installed x64 DLL in a new
 # process: its digests of "abc" must be the published ones).
 #
 # Columns: windows (64 or 32); files (every file under the places);
-# view64 / view32 ("-" for none on 32-bit Windows, "none", or the DLL the view
-# registers fully); entry ("none", or the folder of the entry, whose size
-# must be the installed DLLs' and uninstaller's, or, where entry_files names
-# files, theirs); same ("file=variable ...": the file holds the same bytes as
-# the build file that release_test_env.sh names so); pending (what is due at
-# restart, deletions all); exits (one per step that runs a program); logged
-# ("setup: text" or "uninstall: text", separated by "|": the log of the setup's
-# or the uninstaller's runs holds that text).
+# view64 / view32 ("-" for none on 32-bit Windows, or not checked; "none";
+# "classes-none", no class registered, whatever the keys both views share
+# hold; or the DLL the view registers fully); entry ("none", or the folder
+# of the entry, whose size must be the installed DLLs' and uninstaller's,
+# or, where entry_files names files, theirs; with URLInfoAbout and HelpLink
+# where entry_about and entry_help name them, else neither); same ("file=variable ...":
+# the file holds the same bytes as the build file that release_test_env.sh
+# names so); pending (what is due at restart, deletions all); exits (one per
+# step that runs a program); logged ("setup: text" or "uninstall: text",
+# separated by "|": the log of the setup's or the uninstaller's runs holds
+# that text).
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
-windows=64 files="" view64=none view32=none entry=none entry_files="" same="" pending="" logged=""
+windows=64 files="" view64=none view32=none entry=none entry_files="" entry_about="" entry_help="" same=""
+pending="" logged=""
 case $test_name in
   # 1: "remove old, install new" before a restart, and what the restart does.
   sequence.reinstall_before_restart)
@@ -101,6 +108,12 @@ case $test_name in
     files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
     view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 2"
     logged="setup: Tessavel is installed in C:\\Program Files\\Tessavel. Remove it first" ;;
+  # The home page and help links, as the build names them.
+  sequence.entry_links)
+    steps="links-setup"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0"
+    entry_about=tessavel-home.example entry_help=tessavel-home.example/help ;;
   # 5: an older setup over a newer install.
   sequence.older_setup_over_newer_install)
     steps="setup older-setup"
@@ -120,12 +133,13 @@ case $test_name in
     view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 2"
     logged="setup: Moved C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1 back to C:\\Program Files (x86)\\Tessavel\\Tessavel.dll|setup: Tessavel was not installed; everything is as it was." ;;
   # 12: a rollback step that fails, and says what is left.
-  # (The 32-bit view keeps the classes of the DLL left aside: not checked.)
+  # (The 32-bit view keeps its registration of the DLL left aside, to come
+  # back once it is renamed back: not checked.)
   sequence.failed_setup_put_back_refused)
     steps="setup broken-put-back-refused-setup"
     files="pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll.old-1"
     same="pf/Tessavel.dll.old-1=dll_x64 pfx86/Tessavel.dll.old-1=dll_x86"
-    view32=- entry=pf entry_files="pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll.old-1" exits="0 2"
+    view64=classes-none view32=- entry=pf entry_files="pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll.old-1" exits="0 2"
     logged="setup: C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1 could not be moved back|setup: Tessavel was not installed, and not everything is as it was: The previous C:\\Program Files (x86)\\Tessavel\\Tessavel.dll is left as C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1: rename it back. The previous C:\\Program Files\\Tessavel\\Tessavel.dll is left as C:\\Program Files\\Tessavel\\Tessavel.dll.old-1: rename it back. The 64-bit registration of C:\\Program Files\\Tessavel\\Tessavel.dll could not be made again" ;;
   # A key that nobody may delete: the x64 DLL's registration fails on it,
   # and so does the rollback's registering again of the hand-registered x64
@@ -136,6 +150,9 @@ case $test_name in
     files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll"
     view64=- view32=hand/x86/Tessavel.dll exits="0 0 0 2 0"
     logged="setup: Registering C:\\Program Files\\Tessavel\\Tessavel.dll failed|setup: 32-bit regsvr32 C:\\Hand\\x86\\Tessavel.dll: exit code 0|setup: Tessavel was not installed, and not everything is as it was: The 64-bit registration of C:\\Hand\\x64\\Tessavel.dll could not be made again" ;;
+  sequence.failed_entry_rolled_back)
+    steps="lock-entry setup unlock-entry" exits="0 2 0"
+    logged="setup: The Uninstall entry's DisplayName could not be written|setup: Deleted C:\\Program Files\\Tessavel\\uninstall.exe|setup: Tessavel was not installed; everything is as it was." ;;
   # 8: the size of what is installed after an upgrade in use.
   sequence.upgrade_in_use_size)
     steps="setup hold-x64 next-setup shellhost-x64 release-x64"
@@ -198,6 +215,7 @@ run_step() {
   case $1 in
     setup) win "$setup" /S || status=$? ;;
     next-setup) win "$next_setup" /S || status=$? ;;
+    links-setup) win "$links_setup" /S || status=$? ;;
     older-setup) win "$older_setup" /S || status=$? ;;
     broken-setup) win "$broken_setup" /S || status=$? ;;
     broken-x64-setup) win "$broken_x64_setup" /S || status=$? ;;
@@ -216,6 +234,8 @@ run_step() {
     delete-x86-dll) rm "$(linux_place "$folder32/Tessavel.dll")"; return ;;
     lock-x64-class) win "$probe_x64" lock-class || status=$? ;;
     unlock-x64-class) win "$probe_x64" unlock-class || status=$? ;;
+    lock-entry) win "$probe" lock-entry || status=$? ;;
+    unlock-entry) win "$probe" unlock-entry || status=$? ;;
     hand-register-*)
       local arch=${1#hand-register-}
       mkdir -p "$(linux_place "hand/$arch")"
@@ -256,7 +276,9 @@ check_view() {
   local bits=$1 expected=$2 other=$3 view_probe
   [ "$expected" != - ] || return 0
   view_probe=$(probe_of_view "$bits")
-  if [ "$expected" != none ]; then
+  if [ "$expected" = classes-none ]; then
+    win "$view_probe" classes-unregistered || fail "the $bits-bit view registers a class"
+  elif [ "$expected" != none ]; then
     win "$view_probe" registered "$(windows_place "$expected")" ||
       fail "the $bits-bit view does not register $(windows_place "$expected") fully"
   elif [ "$other" = none ] || [ "$other" = - ]; then
