@@ -82,8 +82,11 @@ expect_signed() {
   local file=$1 report
   report=$(osslsigncode verify -in "$file" 2>&1 || true)
   local current calculated
-  current=$(sed -n 's/^Current message digest *: *\([0-9A-F]*\).*/\1/p' <<<"$report")
-  calculated=$(sed -n 's/^Calculated message digest *: *\([0-9A-F]*\).*/\1/p' <<<"$report")
+  # A program's report compares message digests; an MSI's, its DigitalSignature stream.
+  local compared="message digest"
+  grep -q '^Current DigitalSignature' <<<"$report" && compared=DigitalSignature
+  current=$(sed -n "s/^Current $compared *: *\([0-9A-F]*\).*/\1/p" <<<"$report")
+  calculated=$(sed -n "s/^Calculated $compared *: *\([0-9A-F]*\).*/\1/p" <<<"$report")
   if [ -z "$current" ] || [ "$current" != "$calculated" ]; then
     fail "${file##*/}: no intact signature:
 $report"
