@@ -52,9 +52,10 @@ classes_of_ours() { classes | grep -v '^HKEY_LOCAL_MACHINE\\Software\\Classes\\I
 install_state() { win reg query 'HKLM\Software\Veskaro\Tessavel' /reg:64 2>/dev/null | sed -n 's/^    //p' || true; }
 uninstall_entry() { win reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" /reg:64 2>/dev/null | sed -n 's/^    //p' || true; }
 
-# What the registration changed: lines a state has that the state before lacks.
-added_lines() { comm -13 "$1" "$2"; }
-removed_lines() { comm -23 "$1" "$2"; }
+# What the registration changed: lines a state has that the state before lacks
+# (the states sorted by code point, as read_registry_export.py sorts them).
+added_lines() { LC_ALL=C comm -13 "$1" "$2"; }
+removed_lines() { LC_ALL=C comm -23 "$1" "$2"; }
 
 # The one difference to regsvr32 that Windows Installer cannot avoid: its
 # folder paths end with a backslash, RegisterTypeLib's HELPDIR does not.
