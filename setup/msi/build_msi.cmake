@@ -47,9 +47,9 @@ if(errors MATCHES "WARNING|CRITICAL")
 endif()
 
 # The Windows 11 entry's components install on Windows 11 x64 only, and
-# its steps are added (windows11_actions.sql).
+# its steps are added (windows11_actions.sql, as msi.cmake filled it in).
 if(WINDOWS11_COMPONENTS)
-  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/windows11_actions.sql statements REGEX "^INSERT ")
+  file(STRINGS ${WORK}/windows11_actions.sql statements REGEX "^INSERT ")
   foreach(statement IN LISTS statements)
     execute_process(COMMAND ${MSIBUILD} ${built} -q "${statement}" RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
     if(NOT result EQUAL 0)

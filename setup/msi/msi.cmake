@@ -25,6 +25,11 @@ function(tessavel_msi_product_code variable arch msi_version)
   set(${variable} ${code} PARENT_SCOPE)
 endfunction()
 
+# How long one of the Windows 11 package's PowerShell steps may take before
+# it is ended (its failure is ignored: the classic entry stays), as long as
+# the setup gives one: Windows Installer itself waits without end.
+set(msi_powershell_time_limit_ms 180000)
+
 # Which kind of Windows of installed_files.cmake each MSI serves.
 set(msi_windows_x64 windows_x64)
 set(msi_windows_x86 windows_x86)
@@ -173,12 +178,31 @@ ${include}          </Component>
   # (build_msi.cmake): wixl leaves out an ExeCommand run in a Directory and
   # fails on a Condition inside a Component.
   set(TESSAVEL_MSI_WINDOWS11 "")
+  set(windows11_inputs "")
   if(windows11_components)
+    set(windows11_inputs ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.wxs.in
+      ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.sql ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_step.ps1.in)
     if(NOT "package_script" IN_LIST windows11_components)
       message(FATAL_ERROR "an MSI carrying the Windows 11 files needs the package's steps (package_script)")
     endif()
     file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.wxs.in actions)
     string(CONFIGURE "${actions}" TESSAVEL_MSI_WINDOWS11 @ONLY)
+    # Each step's command: the fixed script, encoded as PowerShell's
+    # -EncodedCommand takes it (UTF-16LE, base64), with the step and the time
+    # limit written in.
+    file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_step.ps1.in step_script)
+    string(STRIP "${step_script}" step_script)
+    set(PACKAGE_SCRIPT_NAME ${TESSAVEL_INSTALLED_package_script_NAME})
+    set(TIME_LIMIT_MS ${msi_powershell_time_limit_ms})
+    foreach(STEP IN ITEMS Remove Stage Provision)
+      string(CONFIGURE "${step_script}" script @ONLY)
+      execute_process(COMMAND ${PYTHON3} -c
+          "import base64, sys; print(base64.b64encode(sys.argv[1].encode('utf-16-le')).decode())" "${script}"
+        OUTPUT_VARIABLE encoded OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+      string(TOUPPER ${STEP} upper)
+      set(${upper}_COMMAND "\"[System64Folder]WindowsPowerShell\\v1.0\\powershell.exe\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
+    endforeach()
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.sql ${work}/windows11_actions.sql @ONLY)
   endif()
   string(CONFIGURE "${directories}" TESSAVEL_MSI_DIRECTORIES @ONLY)
   set(TESSAVEL_MSI_COMPONENT_REFS "${refs}")
@@ -205,7 +229,7 @@ ${include}          </Component>
       -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake
     DEPENDS ${sources} ${setup_icon} ${work}/tessavel.wxs msi_registry_rows ${arg_DEPENDS}
       ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake ${PROJECT_SOURCE_DIR}/installed_files.cmake
-      ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.wxs.in ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.sql
+      ${windows11_inputs}
     COMMENT "Making ${name}.msi"
     VERBATIM)
 endfunction()

@@ -97,10 +97,16 @@ windows11_ids="command_dll_x64 package_app_x64 store_logo square150_logo square4
 actual=$(table "$package_msi" Component | awk -F'\t' '$5 != "" { print $1, $3, $4, $5 }')
 expected=$(for id in $windows11_ids; do echo "$id INSTALLDIR 256 TESSAVEL_WINDOWS11"; done | LC_ALL=C sort)
 expect_lines "the package MSI: the Windows 11 components" "$expected" "$(LC_ALL=C sort <<<"$actual")"
-step() { printf '%s\t3170\tINSTALLDIR\t"[System64Folder]WindowsPowerShell\\v1.0\\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -File "[#package_script]" %s\t' "$1" "$2"; }
-expect_lines "the package MSI: the Windows 11 steps" "$(step ProvisionPackage Provision)
-$(step RemovePackage Remove)
-$(step StagePackage Stage)" "$(table "$package_msi" CustomAction | grep -E '^(Provision|Remove|Stage)Package')"
+# Each step's row: its command (System32 as Windows Installer resolves it
+# there) runs the fixed script for that step.
+steps=$(table "$package_msi" CustomAction | grep -E '^(Provision|Remove|Stage)Package')
+expect_lines "the package MSI: the Windows 11 steps' rows" "ProvisionPackage 3170 INSTALLDIR
+RemovePackage 3170 INSTALLDIR
+StagePackage 3170 INSTALLDIR" "$(cut -f1-3 <<<"$steps" | tr '\t' ' ')"
+expect_lines "the package MSI: the Windows 11 steps' scripts" "$(msi_step_script Provision)
+$(msi_step_script Remove)
+$(msi_step_script Stage)" "$(cut -f4 <<<"$steps" | sed 's/^"\[System64Folder\]/"C:\\windows\\system32\\/' |
+  decode_step_commands "$msi_step_prefix")"
 expect_lines "the package MSI: where the steps run" "62 SetWindows11 VersionNT64 AND TESSAVEL_MACHINE = \"AMD64\" AND TESSAVEL_WINDOWS_BUILD >= 22000
 3400 RemovePackage \$package_script = 2
 3500 RemoveFiles 

@@ -292,7 +292,9 @@ case $row in
     asked() {
       cat "$drive_c"/windows/{system32,syswow64}/WindowsPowerShell/v1.0/powershell.log 2>/dev/null | grep -v '^ ' | tr -d '\r' || true
     }
-    step_line() { echo "\"C:\\windows\\system32\\WindowsPowerShell\\v1.0\\powershell.exe\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -File \"$pf64\\TessavelPackage.ps1\" $1"; }
+    # Each step: the 64-bit PowerShell with the fixed script that runs
+    # TessavelPackage.ps1 STEP in the install folder within the time limit.
+    steps_asked() { asked | decode_step_commands "$msi_step_prefix"; }
     windows11_files="Tessavel.dll TessavelCommand.dll Tessavel.exe StoreLogo.png Square150x150Logo.png Square44x44Logo.png TessavelPackage.ps1 Tessavel.msix"
 
     msiexec 0 install /i "$(windows_path "$package_msi")"
@@ -303,10 +305,10 @@ case $row in
       # shellcheck disable=SC2086
       expect_folder_holds "$linux_pf64" $windows11_files
       expect_same_file "$linux_pf64/Tessavel.msix" "$explorer_package"
-      expected="$(step_line Stage)
-$(step_line Provision)"
-      [ "$(asked)" = "$expected" ] || fail "PowerShell was asked:
-$(asked)
+      expected="$(msi_step_script Stage)
+$(msi_step_script Provision)"
+      [ "$(steps_asked)" = "$expected" ] || fail "PowerShell was asked:
+$(steps_asked)
 expected:
 $expected"
     fi
@@ -317,7 +319,7 @@ $expected"
     if [ "$row" = windows10 ]; then
       [ -z "$(asked)" ] || fail "PowerShell was asked at removal, on Windows 10: $(asked)"
     else
-      [ "$(asked)" = "$(step_line Remove)" ] || fail "PowerShell was asked at removal: $(asked)"
+      [ "$(steps_asked)" = "$(msi_step_script Remove)" ] || fail "PowerShell was asked at removal: $(steps_asked)"
     fi
     expect_no_path "$linux_pf64" ;;
   *)
