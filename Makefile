@@ -2,7 +2,8 @@
 # three targets and runs every test, the release tests last; `make dist` puts
 # the release files in build/dist (signed with SIGN_CERT=file.pfx
 # SIGN_PASS_FILE=file, or SIGN_CERT=cert.pem SIGN_KEY=key.pem; a time stamp
-# from SIGN_TIMESTAMP_URL); `make bench` prints the digest figures.
+# from SIGN_TIMESTAMP_URL; winget's manifests with RELEASE_URL=address of the
+# download folder); `make bench` prints the digest figures.
 # `make release-files` is dist's last step alone, on the Windows builds as
 # they are; DIST_DIR and RELEASE_DIR (the release project's build folder)
 # move it elsewhere, as the release tests do.
@@ -26,6 +27,8 @@ SIGN_FLAGS = -DTESSAVEL_SIGN_CERT=$(if $(SIGN_CERT),$(abspath $(SIGN_CERT))) \
   -DTESSAVEL_SIGN_PASS_FILE=$(if $(SIGN_PASS_FILE),$(abspath $(SIGN_PASS_FILE))) \
   -DTESSAVEL_SIGN_TIMESTAMP_URL=$(SIGN_TIMESTAMP_URL)
 NO_SIGN_FLAGS = -DTESSAVEL_SIGN_CERT= -DTESSAVEL_SIGN_KEY= -DTESSAVEL_SIGN_PASS_FILE= -DTESSAVEL_SIGN_TIMESTAMP_URL=
+# Where the release files are downloaded from: winget's manifests name it.
+RELEASE_URL_FLAGS = -DTESSAVEL_RELEASE_URL=$(RELEASE_URL)
 
 all: build
 
@@ -45,7 +48,7 @@ test-%: build-%
 
 # The setup and the release files, tested in Wine prefixes of their own.
 test-release: build-win-x86 build-win-x64
-	cmake -S setup -B build/release $(RELEASE_FLAGS) $(NO_SIGN_FLAGS)
+	cmake -S setup -B build/release $(RELEASE_FLAGS) $(NO_SIGN_FLAGS) -DTESSAVEL_RELEASE_URL=
 	cmake --build build/release -j $(JOBS)
 	ctest --test-dir build/release -j $(JOBS) --output-on-failure
 
@@ -60,7 +63,7 @@ dist: setup
 	@$(MAKE) --no-print-directory release-files
 
 release-files:
-	@cmake -S setup -B $(RELEASE_DIR) $(RELEASE_FLAGS) $(SIGN_FLAGS) >/dev/null
+	@cmake -S setup -B $(RELEASE_DIR) $(RELEASE_FLAGS) $(SIGN_FLAGS) $(RELEASE_URL_FLAGS) >/dev/null
 	@cmake --build $(RELEASE_DIR) --target release
 	@ls -l $(DIST_DIR)
 

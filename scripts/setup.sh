@@ -22,7 +22,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64
   libwine-dev wine wine32:i386 wine64
   xvfb x11-utils imagemagick librsvg2-bin zip unzip
-  nsis osslsigncode openssl faketime python3
+  nsis osslsigncode openssl faketime python3 python3-yaml wixl msitools
   googletest libgtest-dev libcrypto++-dev
 )
 

@@ -28,6 +28,21 @@ Var VersionOrder
 Var StillNamed   ; TakeBackFile, CheckNoNewRegistration: 1 while a view names the new DLL
 Var RegisteredNow ; RegisterAsBefore: the server the view registers after the rollback
 
+; The MSI owns Tessavel where it stored its product code (in the 64-bit view
+; on 64-bit Windows): Windows Installer would neither see nor repair what
+; this setup changed, so the setup refuses and names the MSI's removal.
+Var MsiProductCode
+!macro RefuseOverMsi
+  ${If} ${RunningX64}
+    SetRegView 64
+  ${EndIf}
+  ReadRegStr $MsiProductCode HKLM "Software\Veskaro\Tessavel" "MsiProductCode"
+  SetRegView lastused
+  ${If} $MsiProductCode != ""
+    !insertmacro Refuse "Tessavel is installed by its MSI. Remove it first: msiexec /x $MsiProductCode. Nothing was changed."
+  ${EndIf}
+!macroend
+
 ; Where Tessavel goes: where /D says, else where it is installed, else the
 ; default folder. An installed copy elsewhere than /D says is refused rather
 ; than left behind with its own uninstaller and entry.

@@ -4,7 +4,7 @@
 # during a run or after a failed one, finds the previous complete set or (for
 # the moment between the two renames) nothing, never a mix. The modes are
 # set, not left to the umask: a release folder is read by others.
-#   cmake -DFILES_DIR=... -DDIST=... -DFILES=a;b;c -DSIGNED=ON|OFF -P publish.cmake
+#   cmake -DFILES_DIR=... -DDIST=... -DFILES=a;b;c -DSIGNED=ON|OFF -DWINGET=ON|OFF -P publish.cmake
 cmake_minimum_required(VERSION 3.25)
 cmake_path(SET dist NORMALIZE ${DIST})
 # The folders beside it are named after it: no trailing slash.
@@ -60,4 +60,7 @@ if(SIGNED)
   message(STATUS "Release files in ${dist}, signed and verified")
 else()
   message(STATUS "Release files in ${dist}, nothing signed (no SIGN_CERT given)")
+endif()
+if(NOT WINGET)
+  message(STATUS "No winget manifests (no RELEASE_URL given)")
 endif()

@@ -94,6 +94,7 @@ Function .onInit
   !insertmacro RequireAdministrator
   !insertmacro FindTargets
   !insertmacro RequireSupportedMachine
+  !insertmacro RefuseOverMsi
   !insertmacro ChooseFolder
   !insertmacro RefuseDowngrade
 FunctionEnd

@@ -229,3 +229,25 @@ finish_test() {
   fi
   echo "$test_name: passed"
 }
+
+# The MSI's Windows 11 steps: the command line that starts one, as the MSI
+# gives it (with the 64-bit PowerShell's path as Windows Installer resolves
+# it), and the script it runs, as windows11_step.ps1.in makes it for STEP.
+msi_step_prefix='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand '
+msi_step_script() {
+  sed -e "s/@PACKAGE_SCRIPT_NAME@/TessavelPackage.ps1/; s/@STEP@/$1/; s/@TIME_LIMIT_MS@/180000/" \
+    "$top/setup/msi/windows11_step.ps1.in" | tr -d '\n'
+}
+# Each command line read on standard input that starts with PREFIX: its
+# -EncodedCommand decoded, one script a line; any other line as it is.
+decode_step_commands() {
+  local prefix=$1 line
+  while IFS= read -r line; do
+    if [ "${line#"$prefix"}" != "$line" ]; then
+      printf '%s' "${line#"$prefix"}" | base64 -d | iconv -f UTF-16LE -t UTF-8
+      echo
+    else
+      echo "not a step: $line"
+    fi
+  done
+}

@@ -35,7 +35,8 @@ done
 
 first=$state/first/build/dist
 second=$state/second-folder/build/dist
-expect_folder_holds "$first" SHA256SUMS "Tessavel-$version-setup.exe" "Tessavel-$version-x86.zip" "Tessavel-$version-x64.zip"
+expect_folder_holds "$first" SHA256SUMS "Tessavel-$version-setup.exe" "Tessavel-$version-x86.zip" "Tessavel-$version-x64.zip" \
+  "Tessavel-$version-x64.msi" "Tessavel-$version-x86.msi"
 for file in "$first"/*; do
   expect_same_file "$file" "$second/${file##*/}"
 done
@@ -45,7 +46,8 @@ cat "$first/SHA256SUMS"
 # Neither the build folder nor the source folder in any binary, in 8-bit or
 # UTF-16 strings: the release files, and the DLLs inside them.
 for tree in "$state/first" "$state/second-folder"; do
-  for file in "$tree/build/dist/Tessavel-$version-setup.exe" "$tree/build/win-x86/server/Tessavel.dll" \
+  for file in "$tree/build/dist/Tessavel-$version-setup.exe" "$tree/build/dist/Tessavel-$version-x64.msi" \
+    "$tree/build/dist/Tessavel-$version-x86.msi" "$tree/build/win-x86/server/Tessavel.dll" \
     "$tree/build/win-x64/server/Tessavel.dll"; do
     if { strings -a "$file"; strings -a -el "$file"; } | grep -qF "$tree"; then fail "$file holds the path $tree"; fi
     if { strings -a "$file"; strings -a -el "$file"; } | grep -qF "$top"; then fail "$file holds the path $top"; fi

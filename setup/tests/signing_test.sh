@@ -1,7 +1,7 @@
 # Signing with certificates made for this test, through `make release-files`
 # (the last step of `make dist`). With a code-signing certificate, under
-# umask 077: both DLLs (also inside the zips), the uninstaller and the setup
-# are signed, each signature intact and trusted once the test's certificate
+# umask 077: both DLLs (also inside the zips and the MSIs), the uninstaller,
+# the setup and both MSIs are signed, each signature intact and trusted once the test's certificate
 # is taken as the root, and the release folder and its files are 0755 and
 # 0644. Runs that fail leave the release folder as it was, whole and matching
 # its SHA256SUMS (or absent, if it was): one with a TLS certificate (the
@@ -82,8 +82,11 @@ expect_signed() {
   local file=$1 report
   report=$(osslsigncode verify -in "$file" 2>&1 || true)
   local current calculated
-  current=$(sed -n 's/^Current message digest *: *\([0-9A-F]*\).*/\1/p' <<<"$report")
-  calculated=$(sed -n 's/^Calculated message digest *: *\([0-9A-F]*\).*/\1/p' <<<"$report")
+  # A program's report compares message digests; an MSI's, its DigitalSignature stream.
+  local compared="message digest"
+  grep -q '^Current DigitalSignature' <<<"$report" && compared=DigitalSignature
+  current=$(sed -n "s/^Current $compared *: *\([0-9A-F]*\).*/\1/p" <<<"$report")
+  calculated=$(sed -n "s/^Calculated $compared *: *\([0-9A-F]*\).*/\1/p" <<<"$report")
   if [ -z "$current" ] || [ "$current" != "$calculated" ]; then
     fail "${file##*/}: no intact signature:
 $report"
@@ -98,7 +101,8 @@ release=$state/release
   { cat "$state/build.log"; fail "building the signed release failed"; }
 
 setup_file=$state/dist/Tessavel-$version-setup.exe
-for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$release/stage/x64/TessavelCommand.dll" "$setup_file"; do
+for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$release/stage/x64/TessavelCommand.dll" "$setup_file" \
+  "$state/dist/Tessavel-$version-x64.msi" "$state/dist/Tessavel-$version-x86.msi"; do
   expect_signed "$file"
 done
 for arch in x86 x64; do
@@ -106,7 +110,8 @@ for arch in x86 x64; do
   expect_same_file "$state/zip-$arch.dll" "$release/stage/$arch/Tessavel.dll"
 done
 (cd "$state/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the signed files"
-expect_folder_holds "$state/dist" SHA256SUMS "Tessavel-$version-setup.exe" "Tessavel-$version-x86.zip" "Tessavel-$version-x64.zip"
+expect_folder_holds "$state/dist" SHA256SUMS "Tessavel-$version-setup.exe" "Tessavel-$version-x86.zip" "Tessavel-$version-x64.zip" \
+  "Tessavel-$version-x64.msi" "Tessavel-$version-x86.msi"
 modes=$(cd "$state/dist" && stat -c '%a %n' -- . *)
 expected_modes=$(printf '755 .\n'; cd "$state/dist" && printf '644 %s\n' *)
 [ "$modes" = "$expected_modes" ] || fail "under umask 077 the release folder's modes are

@@ -1,0 +1,137 @@
+# The MSIs read back with msiinfo, no Wine: each component's bitness, every
+# custom action's row and its sequence (wixl has put some in the wrong place
+# when asked for After/Before), the launch conditions, the upgrade rows, the
+# icon, the properties "Apps & features" reads; the ProductCode as the
+# version decides it.
+source "$(dirname "$0")/release_test_lib.sh" "$@"
+
+table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4 | LC_ALL=C sort; }
+expect_table() {
+  local msi=$1 name=$2 expected=$3 actual
+  actual=$(table "$msi" "$name")
+  [ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] || fail "${msi##*/}: the $name table reads:
+$actual
+expected:
+$(LC_ALL=C sort <<<"$expected")"
+}
+property() { table "$1" Property | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
+upgrade_code=$(sed -n 's/^set(TESSAVEL_GUID_MSIUPGRADECODE *\([0-9A-F-]*\))$/{\1}/p' "$top/server/identifiers.cmake")
+tab=$'\t'
+
+for arch in x64 x86; do
+  msi=$dist/Tessavel-$version-$arch.msi
+  [ "$(property "$msi" UpgradeCode)" = "$upgrade_code" ] || fail "$arch: UpgradeCode $(property "$msi" UpgradeCode)"
+  [ "$(property "$msi" ProductVersion)" = "$version" ] || fail "$arch: ProductVersion $(property "$msi" ProductVersion)"
+  [ "$(property "$msi" ARPNOMODIFY)" = 1 ] || fail "$arch: ARPNOMODIFY is not 1"
+  [ "$(property "$msi" ARPPRODUCTICON)" = tessavel.ico ] || fail "$arch: ARPPRODUCTICON is not tessavel.ico"
+  # The ProductCode, as msi.cmake derives it from the UpgradeCode, the
+  # architecture and the version.
+  expected_code=$("$python3" -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUID(sys.argv[1]), "Tessavel %s %s" % (sys.argv[2], sys.argv[3]))).upper())' \
+    "$upgrade_code" "$arch" "$version")
+  [ "$(property "$msi" ProductCode)" = "$expected_code" ] || fail "$arch: ProductCode $(property "$msi" ProductCode), expected $expected_code"
+  # The icon's stream is Tessavel's icon, byte for byte.
+  rm -rf "$state/extract" && mkdir -p "$state/extract"
+  (cd "$state/extract" && msiinfo extract "$msi" Icon.tessavel.ico >icon.ico) 2>/dev/null ||
+    fail "$arch: no icon stream"
+  expect_same_file "$state/extract/icon.ico" "$icon"
+  expect_table "$msi" Upgrade "$upgrade_code${tab}${tab}$version${tab}${tab}1${tab}${tab}WIX_UPGRADE_DETECTED
+$upgrade_code${tab}$version${tab}${tab}${tab}2${tab}${tab}WIX_DOWNGRADE_DETECTED"
+done
+
+x64=$dist/Tessavel-$version-x64.msi
+x86=$dist/Tessavel-$version-x86.msi
+# component, folder, attributes: 256 a 64-bit component (its registry rows
+# in the 64-bit view), 4 one whose key path is a registry value.
+components() { table "$1" Component | awk -F'\t' '{ print $1, $3, $4 }'; }
+expect_lines() {
+  local what=$1 expected=$2 actual=$3
+  [ "$actual" = "$expected" ] || fail "$what reads:
+$actual
+expected:
+$expected"
+}
+expect_lines "x64: the components" "dll_x64 INSTALLDIR 256
+dll_x86 INSTALLDIR32 0
+install_state INSTALLDIR 260" "$(components "$x64")"
+expect_lines "x86: the components" "dll_x86 INSTALLDIR 0
+install_state INSTALLDIR 4" "$(components "$x86")"
+
+# Every custom action: its row, and where it runs (type 51 sets a property,
+# run in place).
+custom_actions() {
+  table "$1" CustomAction
+  echo "--"
+  table "$1" InstallExecuteSequence | awk -F'\t' -v actions="$(table "$1" CustomAction | cut -f1 | tr '\n' ' ')" '
+    BEGIN { n = split(actions, list, " "); for (i = 1; i <= n; i++) custom[list[i]] = 1 }
+    $1 in custom || $1 ~ /^(AppSearch|LaunchConditions|CostFinalize|InstallValidate|RemoveExistingProducts|InstallInitialize)$/ { print $3, $1, $2 }' |
+    sort -n
+}
+expect_lines "x64: the custom actions" "SetInstallDir32${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]x86\\${tab}
+SetInstallDir32Separated${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]\\x86\\${tab}
+SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}
+--
+50 AppSearch 
+60 SetInstallDir32 INSTALLDIR AND NOT INSTALLDIR32 AND (INSTALLDIR >> \"\\\")
+61 SetInstallDir32Separated INSTALLDIR AND NOT INSTALLDIR32 AND NOT (INSTALLDIR >> \"\\\")
+100 LaunchConditions 
+1000 CostFinalize 
+1001 SetInstallLocation NOT Installed
+1400 InstallValidate 
+1401 RemoveExistingProducts 
+1500 InstallInitialize " "$(custom_actions "$x64")"
+expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}
+--
+50 AppSearch 
+100 LaunchConditions 
+1000 CostFinalize 
+1001 SetInstallLocation NOT Installed
+1400 InstallValidate 
+1401 RemoveExistingProducts 
+1500 InstallInitialize " "$(custom_actions "$x86")"
+
+# The MSI that carries the Windows 11 entry (a test build; a signed release's
+# x64 MSI is made the same way): its files only on Windows 11 x64, and the
+# package's steps, deferred (1024), not impersonating (2048), their exit code
+# ignored (64), run in the install folder (34): 3170.
+windows11_ids="command_dll_x64 package_app_x64 store_logo square150_logo square44_logo package_script explorer_package"
+actual=$(table "$package_msi" Component | awk -F'\t' '$5 != "" { print $1, $3, $4, $5 }')
+expected=$(for id in $windows11_ids; do echo "$id INSTALLDIR 256 TESSAVEL_WINDOWS11"; done | LC_ALL=C sort)
+expect_lines "the package MSI: the Windows 11 components" "$expected" "$(LC_ALL=C sort <<<"$actual")"
+# Each step's row: its command (System32 as Windows Installer resolves it
+# there) runs the fixed script for that step.
+steps=$(table "$package_msi" CustomAction | grep -E '^(Provision|Remove|Stage)Package')
+expect_lines "the package MSI: the Windows 11 steps' rows" "ProvisionPackage 3170 INSTALLDIR
+RemovePackage 3170 INSTALLDIR
+StagePackage 3170 INSTALLDIR" "$(cut -f1-3 <<<"$steps" | tr '\t' ' ')"
+expect_lines "the package MSI: the Windows 11 steps' scripts" "$(msi_step_script Provision)
+$(msi_step_script Remove)
+$(msi_step_script Stage)" "$(cut -f4 <<<"$steps" | sed 's/^"\[System64Folder\]/"C:\\windows\\system32\\/' |
+  decode_step_commands "$msi_step_prefix")"
+expect_lines "the package MSI: where the steps run" "62 SetWindows11 VersionNT64 AND TESSAVEL_MACHINE = \"AMD64\" AND TESSAVEL_WINDOWS_BUILD >= 22000
+3400 RemovePackage \$package_script = 2
+3500 RemoveFiles 
+4000 InstallFiles 
+5000 WriteRegistryValues 
+5010 StagePackage \$package_script = 3
+5011 ProvisionPackage \$package_script = 3
+6600 InstallFinalize " "$(table "$package_msi" InstallExecuteSequence |
+  awk -F'\t' '$1 ~ /^(SetWindows11|RemovePackage|RemoveFiles|InstallFiles|WriteRegistryValues|StagePackage|ProvisionPackage|InstallFinalize)$/ { print $3, $1, $2 }' | sort -n)"
+# An unsigned release's MSI carries none of it.
+[ -z "$(table "$x64" Component | awk -F'\t' '$5 != ""')" ] || fail "the release's x64 MSI has conditioned components unsigned"
+
+# The launch conditions, each with its message.
+expect_lines "x64: the launch conditions" "$(LC_ALL=C sort <<LINES
+Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}Tessavel is installed by its setup. Remove it first: "[TESSAVEL_SETUP_FOLDER]\\uninstall.exe" /S _?=[TESSAVEL_SETUP_FOLDER]
+NOT WIX_DOWNGRADE_DETECTED${tab}Tessavel [TESSAVEL_INSTALLED_VERSION] is installed, newer than this $version: remove it first to install an older version.
+TESSAVEL_MACHINE <> "ARM64"${tab}Tessavel has no ARM64 build yet: this Windows is ARM64.
+VersionNT64${tab}This is Tessavel for 64-bit Windows: on 32-bit Windows install Tessavel-$version-x86.msi.
+LINES
+)" "$(table "$x64" LaunchCondition)"
+table "$x86" LaunchCondition | grep -qxF "NOT VersionNT64${tab}This is Tessavel for 32-bit Windows: on 64-bit Windows install Tessavel-$version-x64.msi." ||
+  fail "x86: no launch condition refusing 64-bit Windows"
+# Template: the platform Windows Installer checks the package against.
+for pair in "x64 x64;1033" "x86 Intel;1033"; do
+  msi=$dist/Tessavel-$version-${pair%% *}.msi
+  msiinfo suminfo "$msi" | grep -qxF "Template: ${pair#* }" || fail "${msi##*/}: the template is not ${pair#* }"
+done
+finish_test

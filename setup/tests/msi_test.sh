@@ -1,0 +1,328 @@
+# The MSIs under Wine's msiexec, one row a fresh prefix of its own: the row is
+# this test's name after "msi.". Every msiexec run is silent (/qn) and logs
+# verbosely into the test's folder; its exit code is checked (0 done, 1603
+# refused or failed, 3010 done and a restart due). Under Wine a program's
+# exit code reaches Linux cut to its low 8 bits (1603 as 67, 3010 as 194),
+# and Wine's log names no failed launch condition: a refusal is seen by its
+# exit code, by the property its message names (the log's closing list of
+# properties) and by nothing having changed. The messages themselves are
+# read back from the MSI by msi_read_back_test.sh.
+source "$(dirname "$0")/release_test_lib.sh" "$@"
+
+row=${test_name#msi.}
+msi_x64=$dist/Tessavel-$version-x64.msi
+msi_x86=$dist/Tessavel-$version-x86.msi
+tools=C:\\Tools\\Tessavel
+linux_tools=$drive_c/Tools/Tessavel
+
+property_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
+product_x64=$(property_of "$msi_x64" ProductCode)
+product_x86=$(property_of "$msi_x86" ProductCode)
+
+# msiexec EXPECTED_EXIT LOG_NAME ARG...: one silent run, its log kept as UTF-8.
+step=0
+msiexec() {
+  local expected=$1 name=$2 status=0
+  shift 2
+  step=$((step + 1))
+  local log=$state/$step-$name.log
+  echo "== msiexec $* (expecting $expected)"
+  win msiexec "$@" /qn /l*v "$(windows_path "$log.raw")" >/dev/null || status=$?
+  # Wine writes the log in UTF-16 or 8-bit text, as Windows Installer does.
+  if [ -f "$log.raw" ]; then
+    if head -c 2 "$log.raw" | od -An -tx1 | grep -q 'ff fe'; then iconv -f UTF-16 -t UTF-8 "$log.raw"; else cat "$log.raw"; fi |
+      tr -d '\r' >"$log"
+  fi
+  [ "$status" -eq $((expected % 256)) ] || fail "msiexec $*: exit code $status, expected $expected (log: $log)"
+  last_log=$log
+}
+expect_logged() { grep -qF -- "$1" "$last_log" || fail "the log of msiexec ($last_log) lacks: $1"; }
+
+# Everything under HKLM\Software\Classes, both views, as lines: Wine's
+# reg.exe exports the 32-bit view's keys under Wow6432Node beside the rest.
+classes() {
+  win reg export 'HKLM\Software\Classes' "$(windows_path "$state/classes.reg")" /y /reg:64 >/dev/null ||
+    fail "reg export failed"
+  "$python3" "$top/setup/tests/read_registry_export.py" "$state/classes.reg"
+}
+# Without Windows Installer's own records of its products (HKCR\Installer),
+# which come and go with the product.
+classes_of_ours() { classes | grep -v '^HKEY_LOCAL_MACHINE\\Software\\Classes\\Installer\(\\\|$\)' || true; }
+# The MSI's own key, read back by removal and upgrades; empty when none.
+install_state() { win reg query 'HKLM\Software\Veskaro\Tessavel' /reg:64 2>/dev/null | sed -n 's/^    //p' || true; }
+uninstall_entry() { win reg query "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" /reg:64 2>/dev/null | sed -n 's/^    //p' || true; }
+
+# What the registration changed: lines a state has that the state before lacks
+# (the states sorted by code point, as read_registry_export.py sorts them).
+added_lines() { LC_ALL=C comm -13 "$1" "$2"; }
+removed_lines() { LC_ALL=C comm -23 "$1" "$2"; }
+
+# The one difference to regsvr32 that Windows Installer cannot avoid: its
+# folder paths end with a backslash, RegisterTypeLib's HELPDIR does not.
+# Both name the same folder; the library has no help file in it.
+without_help_folder_separator() { sed 's/^\(.*\\HELPDIR: @="C:\\\\.*\)\\\\"$/\1"/'; }
+
+expect_same_lines() {
+  local what=$1 expected=$2 actual=$3
+  if ! diff -u "$expected" "$actual" >"$state/diff.txt"; then
+    fail "$what differs (- expected, + found):
+$(cat "$state/diff.txt")"
+  fi
+}
+
+# What Wine's msiexec itself leaves otherwise than before the install, and
+# the only difference removal may make: the empty keys above our values
+# (HKCR\*\shellex\ContextMenuHandlers, empty in a fresh prefix) go with the
+# last value in them, and Windows Installer's record keys stay, empty.
+wine_removal_differences='-HKEY_LOCAL_MACHINE\Software\Classes\*
+-HKEY_LOCAL_MACHINE\Software\Classes\*\shellex
+-HKEY_LOCAL_MACHINE\Software\Classes\*\shellex\ContextMenuHandlers
++HKEY_LOCAL_MACHINE\Software\Classes\Installer
++HKEY_LOCAL_MACHINE\Software\Classes\Installer\Features
++HKEY_LOCAL_MACHINE\Software\Classes\Installer\Products
++HKEY_LOCAL_MACHINE\Software\Classes\Installer\UpgradeCodes'
+
+expect_removed() {
+  local before=$1
+  classes >"$state/classes-after-removal.txt"
+  { removed_lines "$before" "$state/classes-after-removal.txt" | sed 's/^/-/'
+    added_lines "$before" "$state/classes-after-removal.txt" | sed 's/^/+/'; } >"$state/removal-differences.txt"
+  grep -vxF -f <(printf '%s\n' "$wine_removal_differences") "$state/removal-differences.txt" >"$state/unexpected.txt" || true
+  [ ! -s "$state/unexpected.txt" ] || fail "HKLM\\Software\\Classes after removal differs from before the install:
+$(cat "$state/unexpected.txt")"
+  [ -z "$(install_state)" ] || fail "HKLM\\Software\\Veskaro\\Tessavel is left: $(install_state)"
+  expect_no_path "$linux_pf64"
+  expect_no_path "$linux_pf32"
+}
+
+# Nothing of ours changed, after a refusal.
+expect_unchanged() {
+  classes >"$state/classes-after.txt"
+  expect_same_lines "HKLM\\Software\\Classes after the refusal" "$1" "$state/classes-after.txt"
+  [ -z "$(install_state)" ] || fail "HKLM\\Software\\Veskaro\\Tessavel was written: $(install_state)"
+  expect_no_path "$linux_pf64"
+  expect_no_path "$linux_pf32"
+}
+clsid_create_hash() { sed -n 's/^set(TESSAVEL_CLSID_CREATEHASH *\([0-9A-F-]*\))$/{\1}/p' "$top/server/identifiers.cmake"; }
+
+case $row in
+  install_64)
+    # Install, the registry against the setup's (run in a second prefix),
+    # both bitnesses' right-click, removal by the product code.
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    expect_folder_holds "$linux_pf64" Tessavel.dll
+    expect_folder_holds "$linux_pf32" Tessavel.dll
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_same_file "$linux_pf32/Tessavel.dll" "$dll_x86"
+    classes_of_ours >"$state/classes-msi.txt"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
+    entry=$(uninstall_entry "$product_x64")
+    for line in "DisplayName    REG_SZ    Tessavel" "DisplayVersion    REG_SZ    $version" "Publisher    REG_SZ    Veskaro" \
+      "NoModify    REG_DWORD    0x1" "InstallLocation    REG_SZ    $pf64\\"; do
+      grep -qxF -- "$line" <<<"$entry" || fail "the MSI's Uninstall entry lacks '$line': $entry"
+    done
+    # ARPPRODUCTICON: Windows Installer keeps the icon with the product (and
+    # Windows names it as DisplayIcon; Wine's msiexec writes ProductIcon only).
+    expect_same_file "$drive_c/windows/Installer/$product_x64/tessavel.ico" "$icon"
+    expect_checksums_of_abc "$shellhost_x64"
+    expect_checksums_of_abc "$shellhost_x86"
+
+    # The setup in a prefix of its own, from the same template.
+    msi_state=$state
+    end_wine_session
+    state=$msi_state/setup-side
+    drive_c=$state/wine/prefix/drive_c
+    mkdir -p "$state"
+    expect_exit 0 "setup /S" "$setup" /S
+    classes_of_ours >"$state/classes-setup.txt"
+    end_wine_session
+    [ "$failures" -ne 0 ] || rm -rf "$state/wine"
+    state=$msi_state
+    drive_c=$state/wine/prefix/drive_c
+    added_lines "$state/classes-before.txt" "$msi_state/setup-side/classes-setup.txt" >"$state/added-by-setup.txt"
+    added_lines "$state/classes-before.txt" "$state/classes-msi.txt" | without_help_folder_separator >"$state/added-by-msi.txt"
+    [ -s "$state/added-by-setup.txt" ] || fail "the setup added nothing under HKLM\\Software\\Classes"
+    expect_same_lines "what the MSI added under HKLM\\Software\\Classes, against the setup's regsvr32" \
+      "$state/added-by-setup.txt" "$state/added-by-msi.txt"
+    removed_lines "$state/classes-before.txt" "$state/classes-msi.txt" >"$state/removed-by-msi.txt"
+    [ ! -s "$state/removed-by-msi.txt" ] || fail "the MSI removed: $(cat "$state/removed-by-msi.txt")"
+
+    msiexec 0 uninstall /x "$product_x64"
+    expect_removed "$state/classes-before.txt"
+    [ -z "$(uninstall_entry "$product_x64")" ] || fail "the MSI's Uninstall entry is left"
+    ;;
+  x86_on_64)
+    # The 32-bit MSI refuses 64-bit Windows before it changes anything.
+    classes >"$state/classes-before.txt"
+    msiexec 1603 install /i "$(windows_path "$msi_x86")"
+    expect_logged "Property(S): VersionNT64 = "
+    expect_unchanged "$state/classes-before.txt" ;;
+  x86_on_32)
+    use_32bit_windows
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x86")"
+    expect_folder_holds "$linux_pf64" Tessavel.dll
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x86"
+    expect_registered "$probe_x86" "$pf64\\Tessavel.dll"
+    expect_checksums_of_abc "$shellhost_x86"
+    msiexec 0 uninstall /x "$product_x86"
+    expect_removed "$state/classes-before.txt" ;;
+  arm64)
+    # Wine cannot be ARM64; the machine's own PROCESSOR_ARCHITECTURE says it.
+    win reg add 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' /v PROCESSOR_ARCHITECTURE \
+      /t REG_SZ /d ARM64 /f /reg:64 >/dev/null || fail "reg add PROCESSOR_ARCHITECTURE failed"
+    classes >"$state/classes-before.txt"
+    msiexec 1603 install /i "$(windows_path "$msi_x64")"
+    expect_logged "Property(S): TESSAVEL_MACHINE = ARM64"
+    expect_unchanged "$state/classes-before.txt" ;;
+  installdir)
+    # A folder given on the command line: the x64 DLL there, the x86 one in
+    # its subfolder x86, as the setup's /D; stored, so that removal finds it.
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x64")" "INSTALLDIR=$tools"
+    expect_folder_holds "$linux_tools" Tessavel.dll x86 x86/Tessavel.dll
+    expect_no_path "$linux_pf64"
+    expect_no_path "$linux_pf32"
+    expect_registered "$probe_x64" "$tools\\Tessavel.dll"
+    expect_registered "$probe_x86" "$tools\\x86\\Tessavel.dll"
+    grep -qxF "InstallLocation    REG_SZ    $tools\\" <<<"$(uninstall_entry "$product_x64")" ||
+      fail "the Uninstall entry does not name $tools"
+    msiexec 0 uninstall /x "$product_x64"
+    expect_removed "$state/classes-before.txt"
+    expect_no_path "$linux_tools" ;;
+  upgrade)
+    # From an earlier version with other DLLs: one product left, this one's
+    # DLLs in place and registered.
+    product_older=$(property_of "$older_msi" ProductCode)
+    msiexec 0 older /i "$(windows_path "$older_msi")"
+    expect_same_file "$linux_pf64/Tessavel.dll" "$next_dll_x64"
+    msiexec 0 upgrade /i "$(windows_path "$msi_x64")"
+    expect_folder_holds "$linux_pf64" Tessavel.dll
+    expect_folder_holds "$linux_pf32" Tessavel.dll
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_same_file "$linux_pf32/Tessavel.dll" "$dll_x86"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
+    [ -z "$(uninstall_entry "$product_older")" ] || fail "the earlier version is still installed"
+    grep -qxF "DisplayVersion    REG_SZ    $version" <<<"$(uninstall_entry "$product_x64")" ||
+      fail "no Uninstall entry of $version"
+    grep -qxF "Version    REG_SZ    $version" <<<"$(install_state)" || fail "the stored version is not $version" ;;
+  downgrade)
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    snapshot >"$state/before.txt"
+    msiexec 1603 older /i "$(windows_path "$older_msi")"
+    expect_logged "Property(S): WIX_DOWNGRADE_DETECTED = $product_x64"
+    expect_logged "Property(S): TESSAVEL_INSTALLED_VERSION = $version"
+    snapshot >"$state/after.txt"
+    expect_same_lines "the install after a refused downgrade" "$state/before.txt" "$state/after.txt" ;;
+  repair)
+    # The same version again repairs what went missing: a file and a key.
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    rm "$linux_pf64/Tessavel.dll"
+    win reg delete "HKLM\\Software\\Classes\\CLSID\\$(clsid_create_hash)\\InprocServer32" /f /reg:64 >/dev/null ||
+      fail "reg delete failed"
+    # Wine's msiexec answers /f with exit code 1 and does nothing; this is the
+    # same repair (/fomus) as properties.
+    msiexec 0 repair /i "$(windows_path "$msi_x64")" REINSTALL=ALL REINSTALLMODE=omus
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_registered "$probe_x86" "$pf32\\Tessavel.dll" ;;
+  upgrade_in_use)
+    # A process holds the earlier version's x64 DLL: Windows Installer
+    # replaces it at the next restart and says so with exit code 3010.
+    msiexec 0 older /i "$(windows_path "$older_msi")"
+    hold x64 "$hold_dll_x64" "$pf64\\Tessavel.dll" || true
+    msiexec 3010 upgrade /i "$(windows_path "$msi_x64")" REBOOT=ReallySuppress
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    expect_same_file "$linux_pf32/Tessavel.dll" "$dll_x86"
+    release_holder x64
+    end_wine_session
+    win cmd /c exit 0 >/dev/null
+    expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll" ;;
+  over_setup)
+    # The setup owns Tessavel: the MSI refuses, names the setup's removal
+    # command, and changes nothing.
+    expect_exit 0 "setup /S" "$setup" /S
+    snapshot >"$state/before.txt"
+    msiexec 1603 install /i "$(windows_path "$msi_x64")"
+    expect_logged "Property(S): TESSAVEL_SETUP_FOLDER = $pf64"
+    snapshot >"$state/after.txt"
+    expect_same_lines "the setup's install after the MSI refused" "$state/before.txt" "$state/after.txt" ;;
+  setup_over_msi)
+    # The MSI owns Tessavel: the setup refuses (exit code 2), names the
+    # MSI's removal, and changes nothing.
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    snapshot >"$state/before.txt"
+    classes >"$state/classes-before.txt"
+    expect_exit 2 "setup /S" "$setup" /S
+    setup_log=$(find "$drive_c/users" -name Tessavel-setup.log | head -1)
+    iconv -f UTF-16 -t UTF-8 "$setup_log" | tr -d '\r' |
+      grep -qF "Tessavel is installed by its MSI. Remove it first: msiexec /x $product_x64. Nothing was changed." ||
+      fail "the setup's log does not name the MSI's removal"
+    snapshot >"$state/after.txt"
+    classes >"$state/classes-after.txt"
+    expect_same_lines "the MSI's install after the setup refused" "$state/before.txt" "$state/after.txt"
+    expect_same_lines "HKLM\\Software\\Classes after the setup refused" "$state/classes-before.txt" "$state/classes-after.txt" ;;
+  windows11|windows11_failing|windows10)
+    # The x64 MSI that carries the Windows 11 entry (a test build: its
+    # package is unsigned), in a prefix that reports Windows 11 (build
+    # 22631) or 10, with a powershell.exe of the tests' own that records its
+    # command lines and answers with the row's exit code.
+    win winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10 failed"
+    if [ "$row" != windows10 ]; then
+      for value in CurrentBuildNumber CurrentBuild; do
+        win reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v "$value" /t REG_SZ /d 22631 /f /reg:64 \
+          >/dev/null 2>&1 || fail "reg add $value failed"
+      done
+    fi
+    # Wine's msiexec starts an executable action from a 32-bit process, so
+    # the command line's System32 is SysWOW64 there (on Windows the 64-bit
+    # service starts it, and System32 is the 64-bit one): a stand-in in each.
+    answer=0
+    [ "$row" = windows11_failing ] && answer=1
+    for bits in "system32 $powershell_x64" "syswow64 $powershell_x86"; do
+      stand_in=$drive_c/windows/${bits%% *}/WindowsPowerShell/v1.0
+      mkdir -p "$stand_in"
+      cp "${bits#* }" "$stand_in/powershell.exe"
+      echo "$answer" >"$stand_in/powershell.exit"
+    done
+    asked() {
+      cat "$drive_c"/windows/{system32,syswow64}/WindowsPowerShell/v1.0/powershell.log 2>/dev/null | grep -v '^ ' | tr -d '\r' || true
+    }
+    # Each step: the 64-bit PowerShell with the fixed script that runs
+    # TessavelPackage.ps1 STEP in the install folder within the time limit.
+    steps_asked() { asked | decode_step_commands "$msi_step_prefix"; }
+    windows11_files="Tessavel.dll TessavelCommand.dll Tessavel.exe StoreLogo.png Square150x150Logo.png Square44x44Logo.png TessavelPackage.ps1 Tessavel.msix"
+
+    msiexec 0 install /i "$(windows_path "$package_msi")"
+    if [ "$row" = windows10 ]; then
+      expect_folder_holds "$linux_pf64" Tessavel.dll
+      [ -z "$(asked)" ] || fail "PowerShell was asked, on Windows 10: $(asked)"
+    else
+      # shellcheck disable=SC2086
+      expect_folder_holds "$linux_pf64" $windows11_files
+      expect_same_file "$linux_pf64/Tessavel.msix" "$explorer_package"
+      expected="$(msi_step_script Stage)
+$(msi_step_script Provision)"
+      [ "$(steps_asked)" = "$expected" ] || fail "PowerShell was asked:
+$(steps_asked)
+expected:
+$expected"
+    fi
+    # A failed step never fails the install: the classic entry is there.
+    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
+    rm -f "$drive_c"/windows/{system32,syswow64}/WindowsPowerShell/v1.0/powershell.log
+    msiexec 0 uninstall /x "$product_x64"
+    if [ "$row" = windows10 ]; then
+      [ -z "$(asked)" ] || fail "PowerShell was asked at removal, on Windows 10: $(asked)"
+    else
+      [ "$(steps_asked)" = "$(msi_step_script Remove)" ] || fail "PowerShell was asked at removal: $(steps_asked)"
+    fi
+    expect_no_path "$linux_pf64" ;;
+  *)
+    fail "no row $row" ;;
+esac
+finish_test

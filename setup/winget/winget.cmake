@@ -1,0 +1,28 @@
+# tessavel_winget_manifests(OUTPUT_DIR dir FILES_DIR dir RELEASE_URL address [OUTPUTS var]):
+# winget's three manifests of the release files in FILES_DIR, written into
+# OUTPUT_DIR. Sets winget_manifest_names (the file names), and OUTPUTS to
+# their paths.
+set(winget_manifest_names Veskaro.Tessavel.yaml Veskaro.Tessavel.locale.en-US.yaml Veskaro.Tessavel.installer.yaml)
+
+function(tessavel_winget_manifests)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT_DIR;FILES_DIR;RELEASE_URL;OUTPUTS" "")
+  set(outputs ${winget_manifest_names})
+  list(TRANSFORM outputs PREPEND ${arg_OUTPUT_DIR}/)
+  set(msi_arguments "")
+  set(inputs ${arg_FILES_DIR}/${setup_name})
+  foreach(arch IN ITEMS x64 x86)
+    tessavel_msi_product_code(code ${arch} ${version})
+    list(APPEND msi_arguments --msi "${arch}=Tessavel-${version}-${arch}.msi:{${code}}")
+    list(APPEND inputs ${arg_FILES_DIR}/Tessavel-${version}-${arch}.msi)
+  endforeach()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${PYTHON3} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/write_manifests.py --output ${arg_OUTPUT_DIR}
+      --files ${arg_FILES_DIR} --release-url ${arg_RELEASE_URL} --version ${version} --setup ${setup_name}
+      ${msi_arguments} --upgrade-code {${msi_upgrade_code}}
+    DEPENDS ${inputs} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/write_manifests.py
+    COMMENT "Writing winget's manifests"
+    VERBATIM)
+  if(arg_OUTPUTS)
+    set(${arg_OUTPUTS} ${outputs} PARENT_SCOPE)
+  endif()
+endfunction()

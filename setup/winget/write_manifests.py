@@ -1,0 +1,139 @@
+"""Writes winget's multi-file manifest of a release (schema 1.10.0): the
+version manifest, the default locale's and the installers', one installer
+entry for the setup on each architecture and one for each MSI, each with its
+file's download address (the release's address and the file's name) and
+SHA-256.
+
+    write_manifests.py --output DIR --files DIR --release-url ADDRESS --version V
+        --setup NAME --msi ARCH=NAME:PRODUCT_CODE ... --upgrade-code CODE
+"""
+import argparse
+import hashlib
+import os
+import sys
+import urllib.parse
+
+IDENTIFIER = "Veskaro.Tessavel"
+SCHEMA = "1.10.0"
+
+
+def quoted(text):
+    """A YAML single-quoted scalar: nothing in it is read as YAML."""
+    if any(ord(c) < 0x20 for c in text):
+        raise ValueError("a manifest text holds a control character")
+    return "'" + text.replace("'", "''") + "'"
+
+
+def sha256_of(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as stream:
+        for block in iter(lambda: stream.read(1 << 16), b""):
+            digest.update(block)
+    return digest.hexdigest().upper()
+
+
+def download_address(release_url, name):
+    parsed = urllib.parse.urlsplit(release_url)
+    if parsed.scheme not in ("https", "http") or not parsed.netloc or parsed.query or parsed.fragment:
+        raise ValueError("RELEASE_URL must be an http or https address of a folder, without query: %s" % release_url)
+    if any(c.isspace() or c in "\"'<>\\" for c in release_url):
+        raise ValueError("RELEASE_URL holds a blank, a quote or a backslash: %s" % release_url)
+    return release_url.rstrip("/") + "/" + urllib.parse.quote(name)
+
+
+def header(kind):
+    return "ManifestType: %s\nManifestVersion: %s\n" % (kind, SCHEMA)
+
+
+def version_manifest(version):
+    return ("PackageIdentifier: %s\nPackageVersion: %s\nDefaultLocale: en-US\n" % (IDENTIFIER, quoted(version))
+            + header("version"))
+
+
+def locale_manifest(version):
+    return ("PackageIdentifier: %s\nPackageVersion: %s\nPackageLocale: en-US\n" % (IDENTIFIER, quoted(version))
+            + "Publisher: Veskaro\nPackageName: Tessavel\nLicense: Proprietary\n"
+            + "ShortDescription: %s\n" % quoted(
+                "File Checksum Extension by Veskaro: eleven digests of the selected files from Explorer's context menu")
+            + "Moniker: tessavel\nTags:\n- checksum\n- hash\n- explorer\n"
+            + header("defaultLocale"))
+
+
+def installers_manifest(args, files):
+    lines = ["PackageIdentifier: %s" % IDENTIFIER, "PackageVersion: %s" % quoted(args.version),
+             "Scope: machine", "UpgradeBehavior: install", "Installers:"]
+    # The setup serves both architectures: it installs what each Windows takes.
+    setup_url = download_address(args.release_url, args.setup)
+    setup_hash = sha256_of(os.path.join(files, args.setup))
+    for architecture in ("x64", "x86"):
+        lines += [
+            "- Architecture: %s" % architecture,
+            "  InstallerType: nullsoft",
+            "  InstallerUrl: %s" % quoted(setup_url),
+            "  InstallerSha256: %s" % setup_hash,
+            "  Scope: machine",
+            "  ElevationRequirement: elevatesSelf",
+            # The setup's Uninstall entry is named Tessavel.
+            "  ProductCode: Tessavel",
+            "  UnsupportedOSArchitectures:",
+            "  - arm64",
+            "  InstallerSwitches:",
+            "    Silent: %s" % quoted("/S"),
+            "    SilentWithProgress: %s" % quoted("/S"),
+            # NSIS reads /D last on the command line, unquoted.
+            "    InstallLocation: %s" % quoted("/D=<INSTALLPATH>"),
+            "  ExpectedReturnCodes:",
+            "  - InstallerReturnCode: 1",
+            "    ReturnResponse: cancelledByUser",
+            # Refused or failed: its log in %TEMP% says why, and nothing changed.
+            "  - InstallerReturnCode: 2",
+            "    ReturnResponse: contactSupport",
+        ]
+    for entry in args.msi:
+        architecture, rest = entry.split("=", 1)
+        name, product_code = rest.split(":", 1)
+        lines += [
+            "- Architecture: %s" % architecture,
+            "  InstallerType: msi",
+            "  InstallerUrl: %s" % quoted(download_address(args.release_url, name)),
+            "  InstallerSha256: %s" % sha256_of(os.path.join(files, name)),
+            "  Scope: machine",
+            "  ProductCode: %s" % quoted(product_code),
+            "  UnsupportedOSArchitectures:",
+            "  - arm64",
+            "  InstallerSwitches:",
+            "    Silent: %s" % quoted("/quiet /norestart"),
+            "    SilentWithProgress: %s" % quoted("/passive /norestart"),
+            # Windows Installer ignores TARGETDIR here: the folder is INSTALLDIR.
+            "    InstallLocation: %s" % quoted("INSTALLDIR=\"<INSTALLPATH>\""),
+            "  AppsAndFeaturesEntries:",
+            "  - DisplayName: Tessavel",
+            "    Publisher: Veskaro",
+            "    ProductCode: %s" % quoted(product_code),
+            "    UpgradeCode: %s" % quoted(args.upgrade_code),
+        ]
+    return "\n".join(lines) + "\n" + header("installer")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("--output", "--files", "--release-url", "--version", "--setup", "--upgrade-code"):
+        parser.add_argument(option, required=True)
+    parser.add_argument("--msi", action="append", default=[])
+    args = parser.parse_args()
+    try:
+        texts = {
+            IDENTIFIER + ".yaml": version_manifest(args.version),
+            IDENTIFIER + ".locale.en-US.yaml": locale_manifest(args.version),
+            IDENTIFIER + ".installer.yaml": installers_manifest(args, args.files),
+        }
+    except (ValueError, OSError) as error:
+        sys.exit("write_manifests.py: %s" % error)
+    os.makedirs(args.output, exist_ok=True)
+    for name, text in texts.items():
+        with open(os.path.join(args.output, name), "w", encoding="utf-8", newline="\n") as manifest:
+            manifest.write(text)
+
+
+if __name__ == "__main__":
+    main()
