@@ -6,7 +6,7 @@
 # `make release-files` is dist's last step alone, on the Windows builds as
 # they are; DIST_DIR and RELEASE_DIR (the release project's build folder)
 # move it elsewhere, as the release tests do.
-PRESETS := native win-x86 win-x64
+PRESETS := native win-x86 win-x64 win-arm64
 JOBS    ?= $(shell nproc)
 DIST_DIR    = $(CURDIR)/build/dist
 RELEASE_DIR = $(CURDIR)/build/release

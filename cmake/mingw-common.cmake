@@ -17,6 +17,7 @@ else()
   set(CMAKE_FIND_ROOT_PATH /usr/${TESSAVEL_MINGW_TRIPLE})
 endif()
 set(CMAKE_RC_COMPILER  ${tessavel_tools}-windres)
+set(TESSAVEL_OBJDUMP   ${tessavel_tools}-objdump)
 set(CMAKE_AR           ${tessavel_tools}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB       ${tessavel_tools}-ranlib CACHE FILEPATH "")
 

@@ -16,5 +16,7 @@ if(NOT tessavel_toolchain_result EQUAL 0)
   message(FATAL_ERROR "Building the ARM64 toolchain failed")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-common.cmake)
+# The machine its PE files name in their headers.
+set(TESSAVEL_PE_MACHINE 0xAA64)
 # The type libraries: widl of the x64 target writes the same 64-bit kind.
 set(TESSAVEL_WIDL x86_64-w64-mingw32-widl)

@@ -58,7 +58,9 @@ EOF
   chmod +x "$out/bin/$name"
 }
 write_driver $triple-clang clang ""
-write_driver $triple-clang++ clang++ ""
+# libc++abi's header marks its functions for import from a DLL unless told
+# that the library is linked in, as it is here.
+write_driver $triple-clang++ clang++ "-D_LIBCXXABI_DISABLE_VISIBILITY_ANNOTATIONS"
 ln -s "$llvm/lib/clang/16/include" "$resource/include"
 for tool in ar ranlib dlltool windres objdump nm strip rc; do
   ln -s "$llvm/bin/llvm-$tool" "$out/bin/$triple-$tool"
