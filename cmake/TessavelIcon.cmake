@@ -4,6 +4,7 @@
 #
 #   tessavel_icon_png(OUTPUT file SIZE pixels)   one square PNG
 #   tessavel_icon_ico(OUTPUT file)               the .ico for resources, the setup and DisplayIcon
+#   tessavel_wizard_bitmap(OUTPUT file)          the setup wizard's side picture (a BMP)
 include_guard(GLOBAL)
 
 set(TESSAVEL_ICON_SVG ${CMAKE_CURRENT_LIST_DIR}/../icon/tessavel.svg)
@@ -40,5 +41,22 @@ function(tessavel_icon_ico)
     COMMAND ${IMAGEMAGICK_CONVERT} ${pngs} -define png:exclude-chunks=date,time ${arg_OUTPUT}
     DEPENDS ${pngs}
     COMMENT "Packing the icon"
+    VERBATIM)
+endfunction()
+
+# The picture beside the setup's welcome and finish pages: 164 x 314 pixels,
+# as the wizard shows it at 100 % scaling, the icon on white, in the 24-bit
+# BMP that the wizard reads (no alpha channel, no colour profile).
+function(tessavel_wizard_bitmap)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT" "")
+  get_filename_component(dir ${arg_OUTPUT} DIRECTORY)
+  get_filename_component(stem ${arg_OUTPUT} NAME_WE)
+  set(png ${dir}/${stem}-parts/icon-128.png)
+  tessavel_icon_png(OUTPUT ${png} SIZE 128)
+  add_custom_command(OUTPUT ${arg_OUTPUT}
+    COMMAND ${IMAGEMAGICK_CONVERT} -size 164x314 xc:white ${png} -gravity north -geometry +0+72 -composite
+      -alpha off -strip -type TrueColor BMP3:${arg_OUTPUT}
+    DEPENDS ${png}
+    COMMENT "Drawing the setup wizard's picture"
     VERBATIM)
 endfunction()

@@ -3,7 +3,8 @@
 ; installs TessavelCommand.dll and the package into the install folder and
 ; registers the package with that folder as its external location, for the
 ; user who runs the setup and provisioned for every user of the machine.
-; Only on 64-bit Windows 11 (build 22000 on) on an x64 processor: elsewhere
+; Only on 64-bit Windows 11 (build 22000 on) on an x64 processor, which
+; targets.nsh decides, as installed_files.cmake names the files: elsewhere
 ; the classic entry alone serves. Nothing here fails the setup: a package
 ; that does not register leaves the classic entry working, and the finish
 ; page says why the Windows 11 entry is missing.
@@ -14,9 +15,10 @@
 !include WinVer.nsh
 !include dll_file.nsh
 !include log.nsh
+!include targets.nsh
 
-!define PACKAGE_FILE "Tessavel.msix"
-!define COMMAND_DLL_FILE "TessavelCommand.dll"
+!define PACKAGE_FILE "${INSTALLED_explorer_package_NAME}"
+!define COMMAND_DLL_FILE "${INSTALLED_command_dll_x64_NAME}"
 ; PACKAGE_NAME, the package's identity name, comes from the build, which
 ; writes it into the manifest too.
 !ifndef PACKAGE_NAME
@@ -33,22 +35,56 @@
 !endif
 
 Var PackageNote     ; for the finish page: "", or why the Windows 11 entry is missing
-Var PackageApplies  ; 1 on 64-bit Windows 11 on x64
 Var PackageResult
-!ifdef EXPLORER_PACKAGE
-Var PackageAside
+!ifdef INSTALLED_explorer_package_CARRIED
+Var PackageFileFailure ; what went wrong placing one of the entry's files
 Var PackageFolder   ; the install folder as a PowerShell string's contents
+Var PackageFolderLength
 Var PackageIndex
 Var PackageChar
 !endif
 
-!macro FindWhetherPackageApplies
-  StrCpy $PackageApplies 0
-  ${If} ${RunningX64}
-  ${AndIf} ${IsNativeAMD64}
-  ${AndIf} ${AtLeastBuild} 22000
-    StrCpy $PackageApplies 1
+; Each file of the Windows 11 entry, replaced as every installed file is.
+!macro PlacePackageFile ID
+  !if ${INSTALLED_${ID}_STEP} == windows11
+  !ifdef INSTALLED_${ID}_CARRIED
+  StrCpy $Aside_${ID} ""
+  StrCpy $Placed_${ID} 0
+  ${If} $PackageNote == ""
+  ${AndIf} $Here_${ID} == 1
+    StrCpy $PackageFileFailure ""
+    !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteCarriedFile "${INSTALLED_${ID}_SOURCE}" $Aside_${ID} $Placed_${ID} $PackageFileFailure
+    ${If} $PackageFileFailure == "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be moved aside."
+      StrCpy $PackageNote "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be replaced"
+    ${ElseIf} $PackageFileFailure != ""
+      StrCpy $PackageNote "the package's files could not be written to $INSTDIR"
+    ${EndIf}
   ${EndIf}
+  !endif
+  !endif
+!macroend
+
+; After a file of the entry failed: the registered package, if any, keeps
+; the files it had.
+!macro TakeBackPackageFile ID
+  !if ${INSTALLED_${ID}_STEP} == windows11
+  !ifdef INSTALLED_${ID}_CARRIED
+  ${If} $Placed_${ID} == 1
+    !insertmacro RemoveFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  ${EndIf}
+  !insertmacro PutBack $Aside_${ID} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $PackageFileFailure
+  !endif
+  !endif
+!macroend
+
+!macro DropPreviousPackageFile ID
+  !if ${INSTALLED_${ID}_STEP} == windows11
+  !ifdef INSTALLED_${ID}_CARRIED
+  ${If} $Aside_${ID} != ""
+    !insertmacro DeleteNowOrAtRestart "$Aside_${ID}"
+  ${EndIf}
+  !endif
+  !endif
 !macroend
 
 ; $PackageFolder: $INSTDIR with each ' doubled, as a single-quoted PowerShell
@@ -79,36 +115,18 @@ Var PackageChar
 
 !macro InstallExplorerPackage
   StrCpy $PackageNote ""
-!ifdef EXPLORER_PACKAGE
-  !insertmacro FindWhetherPackageApplies
-  ${If} $PackageApplies == 1
-    StrCpy $PackageAside ""
-    ${If} ${FileExists} "$INSTDIR\${COMMAND_DLL_FILE}"
-      !insertmacro MoveAside "$INSTDIR\${COMMAND_DLL_FILE}" $PackageAside
-      ${If} $PackageAside == ""
-        StrCpy $PackageNote "$INSTDIR\${COMMAND_DLL_FILE} could not be replaced"
-      ${EndIf}
-    ${EndIf}
-    ${If} $PackageNote == ""
-      ClearErrors
-      File "/oname=$INSTDIR\${COMMAND_DLL_FILE}" "${COMMAND_DLL}"
-      File "/oname=$INSTDIR\${PACKAGE_FILE}" "${EXPLORER_PACKAGE}"
-      ${If} ${Errors}
-        StrCpy $PackageNote "the package's files could not be written to $INSTDIR"
-        ; The registered package, if any, keeps the DLL it had.
-        ${If} $PackageAside != ""
-          Delete "$INSTDIR\${COMMAND_DLL_FILE}"
-          Rename "$PackageAside" "$INSTDIR\${COMMAND_DLL_FILE}"
-          StrCpy $PackageAside ""
-        ${EndIf}
-      ${EndIf}
+!ifdef INSTALLED_explorer_package_CARRIED
+  ${If} $Here_explorer_package == 1
+    !insertmacro ForEachInstalledFile PlacePackageFile
+    ${If} $PackageNote != ""
+      !insertmacro ForEachInstalledFileReversed TakeBackPackageFile
     ${EndIf}
     ${If} $PackageNote == ""
       !insertmacro QuoteInstallFolder
       ; The command, about 560 characters and the folder, must fit an NSIS
       ; string (1024 characters), which would cut it off unnoticed.
-      StrLen $PackageIndex $PackageFolder
-      ${If} $PackageIndex > 400
+      StrLen $PackageFolderLength $PackageFolder
+      ${If} $PackageFolderLength > 400
         StrCpy $PackageNote "the install folder's path is too long for the registration command"
       ${EndIf}
     ${EndIf}
@@ -119,9 +137,7 @@ Var PackageChar
         StrCpy $PackageNote "registering Tessavel's package with Windows failed (PowerShell: $PackageResult)"
       ${EndIf}
     ${EndIf}
-    ${If} $PackageAside != ""
-      Delete /REBOOTOK "$PackageAside"
-    ${EndIf}
+    !insertmacro ForEachInstalledFile DropPreviousPackageFile
     ${If} $PackageNote != ""
       !insertmacro Log "No Windows 11 entry: $PackageNote."
       StrCpy $PackageNote "$\r$\n$\r$\nThe entry in Windows 11's first context menu is missing: $PackageNote. The entry under $\"Show more options$\" works."
@@ -130,26 +146,18 @@ Var PackageChar
 !endif
 !macroend
 
-; Before the files go: the registration, then the package's files (a
-; TessavelCommand.dll that Explorer holds is moved aside and deleted when
-; Windows restarts). A registration that cannot be removed is reported and
-; does not stop the removal.
+; Before the files go (the uninstaller removes them with every installed
+; file, a TessavelCommand.dll that Explorer holds moved aside and deleted
+; when Windows restarts): the registration. A registration that cannot be
+; removed is reported and does not stop the removal.
 !macro UninstallExplorerPackage
-  !insertmacro FindWhetherPackageApplies
-  ${If} $PackageApplies == 1
+  ${If} $On_windows11_x64 == 1
   ${AndIf} ${FileExists} "$INSTDIR\${PACKAGE_FILE}"
     !insertmacro RunPowerShell "${PACKAGE_REMOVAL}"
     !insertmacro Log "Removing the Windows 11 package: $PackageResult"
     ${If} $PackageResult != 0
       !insertmacro Log "The Windows 11 package is still registered; in PowerShell as administrator: Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
     ${EndIf}
-  ${EndIf}
-  ${If} ${FileExists} "$INSTDIR\${PACKAGE_FILE}"
-    !insertmacro RemoveFile "$INSTDIR\${PACKAGE_FILE}"
-  ${EndIf}
-  Delete "$INSTDIR\${COMMAND_DLL_FILE}.old-*"
-  ${If} ${FileExists} "$INSTDIR\${COMMAND_DLL_FILE}"
-    !insertmacro RemoveFile "$INSTDIR\${COMMAND_DLL_FILE}"
   ${EndIf}
 !macroend
 !endif

@@ -1,9 +1,12 @@
-; The install section: each DLL put in place and registered, then the
-; uninstaller and its entry. A step that fails undoes what the setup did so
-; far, so that no half-registered DLL and no entry pointing at missing files
-; is left: each new DLL is unregistered and removed, a previous one moved back,
-; and then whatever each view registered before is registered again (last, as
-; the views share the handler key), and the folders the setup made are removed.
+; The install section: each file of installed_files.cmake put in place (each
+; DLL registered), the uninstaller and its entry. A step that fails undoes
+; what the setup did so far, so that no half-registered DLL and no entry
+; pointing at missing files is left: the entry put back as it was, each new
+; file unregistered and removed, a previous one moved back, and then whatever
+; each view registered before the setup wrote anything is registered again
+; (last, as the views share the handler key), and the folders the setup made
+; are removed. Each of those steps is checked: the failure's message says
+; "Nothing was changed" only when all of them succeeded, and else what is left.
 !include LogicLib.nsh
 !include WordFunc.nsh
 !include log.nsh
@@ -13,28 +16,32 @@
 !include pending_operations.nsh
 
 Var Failure      ; what went wrong, "" while all is well
-Var Aside64      ; where the previous DLL was moved, "" when there was none
-Var Aside32
-Var Placed64     ; 1 once the new DLL is in place
-Var Placed32
-Var Before64     ; the server each view registered before the setup ran
+Var Unrestored   ; what the rollback could not put back, "" while it put back all
+Var Before64     ; the server each view registered before the setup wrote anything
 Var Before32
-Var Result
+Var Result       ; the exit code of the last regsvr32 run
+Var InstalledFolder ; ChooseFolder: where the Uninstall entry says Tessavel is
+Var InstalledVersion ; RefuseDowngradeOf: the installed DLL's version
+Var VersionHigh
+Var VersionLow
+Var VersionOrder
+Var StillNamed   ; TakeBackFile, CheckNoNewRegistration: 1 while a view names the new DLL
+Var RegisteredNow ; RegisterAsBefore: the server the view registers after the rollback
 
 ; Where Tessavel goes: where /D says, else where it is installed, else the
 ; default folder. An installed copy elsewhere than /D says is refused rather
 ; than left behind with its own uninstaller and entry.
 !macro ChooseFolder
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $InstalledFolder HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $INSTDIR == ""
-    ${If} $0 != ""
-      StrCpy $INSTDIR $0
+    ${If} $InstalledFolder != ""
+      StrCpy $INSTDIR $InstalledFolder
     ${Else}
       !insertmacro DefaultFolder $INSTDIR
     ${EndIf}
-  ${ElseIf} $0 != ""
-  ${AndIf} $0 != $INSTDIR
-    !insertmacro Refuse "Tessavel is installed in $0. Remove it first to install it in $INSTDIR, or run the setup without /D to update it where it is. Nothing was changed."
+  ${ElseIf} $InstalledFolder != ""
+  ${AndIf} $InstalledFolder != $INSTDIR
+    !insertmacro Refuse "Tessavel is installed in $InstalledFolder. Remove it first to install it in $INSTDIR, or run the setup without /D to update it where it is. Nothing was changed."
   ${EndIf}
   !insertmacro PlaceTargets
   !insertmacro Log "Installing Tessavel ${VERSION} in $INSTDIR"
@@ -42,133 +49,178 @@ Var Result
 
 ; A newer installed DLL is not replaced by this setup's older one; the same
 ; version again (a repair) is.
-!macro RefuseDowngradeOf DLL
-  ${If} ${FileExists} "${DLL}"
+!macro RefuseDowngradeOf ID
+  !if ${INSTALLED_${ID}_REGISTER} != none
+  ${If} $Here_${ID} == 1
+  ${AndIf} ${FileExists} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
     ClearErrors
-    GetDLLVersion "${DLL}" $1 $2
+    GetDLLVersion "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $VersionHigh $VersionLow
     ${IfNot} ${Errors}
-      IntOp $3 $1 >> 16
-      IntOp $4 $1 & 0xFFFF
-      IntOp $5 $2 >> 16
-      ${VersionCompare} "${VERSION}" "$3.$4.$5" $6
-      ${If} $6 == 2
-        !insertmacro Refuse "Tessavel $3.$4.$5 is installed (${DLL}), newer than this setup's Tessavel ${VERSION}. Remove it first to go back to ${VERSION}. Nothing was changed."
+      IntOp $InstalledVersion $VersionHigh >> 16
+      IntOp $VersionHigh $VersionHigh & 0xFFFF
+      IntOp $VersionLow $VersionLow >> 16
+      StrCpy $InstalledVersion "$InstalledVersion.$VersionHigh.$VersionLow"
+      ${VersionCompare} "${VERSION}" "$InstalledVersion" $VersionOrder
+      ${If} $VersionOrder == 2
+        !insertmacro Refuse "Tessavel $InstalledVersion is installed (${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}), newer than this setup's Tessavel ${VERSION}. Remove it first to go back to ${VERSION}. Nothing was changed."
       ${EndIf}
     ${EndIf}
   ${EndIf}
+  !endif
 !macroend
 
 !macro RefuseDowngrade
-  ${If} $Folder64 != ""
-    !insertmacro RefuseDowngradeOf "$Folder64\Tessavel.dll"
-  ${EndIf}
-  !insertmacro RefuseDowngradeOf "$Folder32\Tessavel.dll"
+  !insertmacro ForEachInstalledFile RefuseDowngradeOf
 !macroend
 
-; Puts the new DLL (SOURCE, on the build machine) in place and registers it.
-!macro InstallDll BITS SOURCE
+; Every file of the install step (the uninstaller with them) starts as not
+; written.
+!macro ForgetInstalledFile ID
+  StrCpy $Aside_${ID} ""
+  StrCpy $Placed_${ID} 0
+!macroend
+
+; Puts the new file in place, where it is for this Windows, and registers it
+; when it is a registered one. The Windows 11 entry's files come later
+; (explorer_package.nsh).
+!macro InstallFile ID
+  !if ${INSTALLED_${ID}_STEP} != windows11
+  !ifdef INSTALLED_${ID}_CARRIED
   ${If} $Failure == ""
-    CreateDirectory "$Folder${BITS}"
-    StrCpy $Aside${BITS} ""
-    StrCpy $Placed${BITS} 0
-    !insertmacro ReadRegisteredServer ${BITS} $Before${BITS}
-    ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
-      !insertmacro MoveAside "$Folder${BITS}\Tessavel.dll" $Aside${BITS}
-      ${If} $Aside${BITS} == ""
-        StrCpy $Failure "$Folder${BITS}\Tessavel.dll could not be moved aside."
+  ${AndIf} $Here_${ID} == 1
+    CreateDirectory "${INSTALLED_${ID}_DIR}"
+    !if ${INSTALLED_${ID}_STEP} == uninstaller
+      !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteUninstallerFile "" $Aside_${ID} $Placed_${ID} $Failure
+    !else
+      !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteCarriedFile "${INSTALLED_${ID}_SOURCE}" $Aside_${ID} $Placed_${ID} $Failure
+    !endif
+    !if ${INSTALLED_${ID}_REGISTER} != none
+      ${If} $Placed_${ID} == 1
+        !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "" "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $Result
+        ${If} $Result != 0
+          StrCpy $Failure "Registering ${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} failed (regsvr32: $Result)."
+        ${EndIf}
       ${EndIf}
+    !endif
+  ${EndIf}
+  !endif
+  !endif
+!macroend
+
+; The rollback of InstallFile: the new file unregistered, and removed, where
+; it was written; the previous one moved back. What does not come off or
+; back goes into $Unrestored.
+!macro TakeBackFile ID
+  !if ${INSTALLED_${ID}_STEP} != windows11
+  !define TAKE_BACK_FILE "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  ${If} $Placed_${ID} == 1
+    !if ${INSTALLED_${ID}_REGISTER} != none
+      !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "/u" "${TAKE_BACK_FILE}" $Result
+      ; What regsvr32 /u left, as the uninstaller finds it; unless the
+      ; view registered this path before, which RegisterAsBefore writes anew.
+      ${If} $Before${INSTALLED_${ID}_REGISTER} != "${TAKE_BACK_FILE}"
+        !insertmacro ViewNamesDll ${INSTALLED_${ID}_REGISTER} "${TAKE_BACK_FILE}" $StillNamed
+        ${If} $StillNamed == 1
+          !insertmacro RemoveKeysNamingDll ${INSTALLED_${ID}_REGISTER} "${TAKE_BACK_FILE}"
+        ${EndIf}
+      ${EndIf}
+    !endif
+    !insertmacro RemoveFile "${TAKE_BACK_FILE}"
+    ${If} ${FileExists} "${TAKE_BACK_FILE}"
+    ${AndIf} $Aside_${ID} == ""
+      StrCpy $Unrestored "$Unrestored The new ${TAKE_BACK_FILE} is deleted only when Windows restarts."
     ${EndIf}
   ${EndIf}
-  ${If} $Failure == ""
-    ClearErrors
-    File "/oname=$Folder${BITS}\Tessavel.dll" "${SOURCE}"
-    ${If} ${Errors}
-      StrCpy $Failure "$Folder${BITS}\Tessavel.dll could not be written."
-    ${Else}
-      !insertmacro Log "Wrote $Folder${BITS}\Tessavel.dll"
-      StrCpy $Placed${BITS} 1
-      !insertmacro RunRegsvr32 ${BITS} "" "$Folder${BITS}\Tessavel.dll" $Result
-      ${If} $Result != 0
-        StrCpy $Failure "Registering $Folder${BITS}\Tessavel.dll failed (regsvr32: $Result)."
-      ${EndIf}
-    ${EndIf}
-  ${EndIf}
+  !insertmacro PutBack $Aside_${ID} "${TAKE_BACK_FILE}" $Unrestored
+  !undef TAKE_BACK_FILE
+  !endif
 !macroend
 
-!macro RemoveNewDll BITS
-  ${If} $Placed${BITS} == 1
-    !insertmacro RunRegsvr32 ${BITS} "/u" "$Folder${BITS}\Tessavel.dll" $Result
-    !insertmacro RemoveFile "$Folder${BITS}\Tessavel.dll"
-  ${EndIf}
-  ${If} $Aside${BITS} != ""
-    Rename "$Aside${BITS}" "$Folder${BITS}\Tessavel.dll"
-    !insertmacro Log "Moved $Aside${BITS} back to $Folder${BITS}\Tessavel.dll"
-  ${EndIf}
-!macroend
-
+; After the rollback of the files: each view's registration as it was before
+; the setup ran, registered again last, as the views share the handler key,
+; and checked. A view that registered nothing before must name none of the
+; new DLLs now.
 !macro RegisterAsBefore BITS
   ${If} $Before${BITS} != ""
-  ${AndIf} ${FileExists} "$Before${BITS}"
-    !insertmacro RunRegsvr32 ${BITS} "" "$Before${BITS}" $Result
+    ${If} ${FileExists} "$Before${BITS}"
+      !insertmacro RunRegsvr32 ${BITS} "" "$Before${BITS}" $Result
+    ${Else}
+      StrCpy $Result "missing"
+    ${EndIf}
+    !insertmacro ReadRegisteredServer ${BITS} $RegisteredNow
+    ${If} $Result != 0
+    ${OrIf} $RegisteredNow != $Before${BITS}
+      StrCpy $Unrestored "$Unrestored The ${BITS}-bit registration of $Before${BITS} could not be made again: register it with the ${BITS}-bit regsvr32."
+    ${EndIf}
   ${EndIf}
 !macroend
-
-; The previous DLL, moved aside: deleted now, or at the next restart while a
-; process still holds it loaded.
-!macro DropPreviousDll BITS
-  ${If} $Aside${BITS} != ""
-    !insertmacro DeleteNowOrAtRestart "$Aside${BITS}"
+!macro CheckNoNewRegistration ID
+  !if ${INSTALLED_${ID}_REGISTER} != none
+  ${If} $Placed_${ID} == 1
+  ${AndIf} $Before${INSTALLED_${ID}_REGISTER} == ""
+    !insertmacro ViewNamesDll ${INSTALLED_${ID}_REGISTER} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $StillNamed
+    ${If} $StillNamed == 1
+      StrCpy $Unrestored "$Unrestored The ${INSTALLED_${ID}_REGISTER}-bit registry view still names ${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}: a key of it (under HKEY_CLASSES_ROOT\CLSID or \TypeLib) refuses deletion."
+    ${EndIf}
   ${EndIf}
+  !endif
+!macroend
+
+; The previous file, moved aside: deleted now, or at the next restart while a
+; process still holds it loaded.
+!macro DropPreviousFile ID
+  !if ${INSTALLED_${ID}_STEP} != windows11
+  ${If} $Aside_${ID} != ""
+    !insertmacro DeleteNowOrAtRestart "$Aside_${ID}"
+  ${EndIf}
+  !endif
 !macroend
 
 Section "Tessavel"
   StrCpy $Failure ""
-  StrCpy $Placed64 0
-  StrCpy $Placed32 0
-  StrCpy $Aside64 ""
-  StrCpy $Aside32 ""
+  StrCpy $Unrestored ""
+  ; Both views as they are before anything is written: a rollback puts back
+  ; what either registered, even after the other view's step failed.
   StrCpy $Before64 ""
-  StrCpy $Before32 ""
-  ${If} $Folder64 != ""
-    !insertmacro InstallDll 64 "${X64_DLL}"
+  ${If} $Windows64 == 1
+    !insertmacro ReadRegisteredServer 64 $Before64
   ${EndIf}
-  !insertmacro InstallDll 32 "${X86_DLL}"
-
+  !insertmacro ReadRegisteredServer 32 $Before32
+  !insertmacro ReadUninstallEntryBefore
+  !insertmacro ForEachInstalledFile ForgetInstalledFile
+  !insertmacro ForEachInstalledFile InstallFile
   ${If} $Failure == ""
-    ClearErrors
-    WriteUninstaller "$INSTDIR\uninstall.exe"
-    ${If} ${Errors}
-      StrCpy $Failure "$INSTDIR\uninstall.exe could not be written."
-    ${Else}
-      !insertmacro Log "Wrote $INSTDIR\uninstall.exe"
-    ${EndIf}
+    !insertmacro WriteUninstallEntry
   ${EndIf}
 
   ${If} $Failure != ""
     !insertmacro Log "$Failure"
-    !insertmacro RemoveNewDll 32
-    ${If} $Folder64 != ""
-      !insertmacro RemoveNewDll 64
+    !insertmacro RestoreUninstallEntry
+    !insertmacro ForEachInstalledFileReversed TakeBackFile
+    ${If} $Windows64 == 1
       !insertmacro RegisterAsBefore 64
     ${EndIf}
     !insertmacro RegisterAsBefore 32
+    !insertmacro ForEachInstalledFile CheckNoNewRegistration
     ; Only folders the setup made are empty now.
     RMDir "$Folder32"
     RMDir "$INSTDIR"
-    !insertmacro Log "Tessavel was not installed; everything is as it was."
-    MessageBox MB_OK|MB_ICONSTOP "Tessavel was not installed: $Failure$\r$\nNothing was changed. The log is $TEMP\Tessavel-setup.log." /SD IDOK
+    ${If} $Unrestored == ""
+      !insertmacro Log "Tessavel was not installed; everything is as it was."
+      MessageBox MB_OK|MB_ICONSTOP "Tessavel was not installed: $Failure$\r$\nNothing was changed. The log is $TEMP\Tessavel-setup.log." /SD IDOK
+    ${Else}
+      !insertmacro Log "Tessavel was not installed, and not everything is as it was:$Unrestored"
+      MessageBox MB_OK|MB_ICONSTOP "Tessavel was not installed: $Failure$\r$\nNot everything could be put back:$Unrestored$\r$\nThe log is $TEMP\Tessavel-setup.log." /SD IDOK
+    ${EndIf}
     SetErrorLevel 2
     Abort "$Failure"
   ${EndIf}
 
-  !insertmacro DropPreviousDll 32
-  ${If} $Folder64 != ""
-    !insertmacro DropPreviousDll 64
-  ${EndIf}
+  !insertmacro ForEachInstalledFile DropPreviousFile
   !insertmacro InstallExplorerPackage
   ; An uninstaller run before this setup, with no restart since, left its
   ; own file and folder due for deletion: they are this setup's now.
   Call DropPendingOperationsOnPlacedFiles
-  !insertmacro WriteUninstallEntry
+  !insertmacro WriteEstimatedSize
   !insertmacro Log "Tessavel ${VERSION} is installed."
 SectionEnd

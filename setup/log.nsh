@@ -7,7 +7,8 @@
 !define TESSAVEL_LOG_NSH
 !include LogicLib.nsh
 
-Var LogFile
+Var LogFile  ; the open log, "" when it could not be opened
+Var LogSize  ; OpenLog: the log's size before this run
 
 !macro OpenLog NAME TITLE
   ClearErrors
@@ -15,8 +16,8 @@ Var LogFile
   ${If} ${Errors}
     StrCpy $LogFile ""
   ${Else}
-    FileSeek $LogFile 0 END $0
-    ${If} $0 == 0
+    FileSeek $LogFile 0 END $LogSize
+    ${If} $LogSize == 0
       FileWriteUTF16LE /BOM $LogFile ""
     ${EndIf}
     FileWriteUTF16LE $LogFile "${TITLE}: $CMDLINE$\r$\n"
@@ -29,11 +30,14 @@ Var LogFile
 !macro Log TEXT
   DetailPrint "${TEXT}"
   ${If} $LogFile != ""
-    IfErrors 0 +3
-    FileWriteUTF16LE $LogFile "${TEXT}$\r$\n"
-    Goto +3
-    FileWriteUTF16LE $LogFile "${TEXT}$\r$\n"
-    ClearErrors
+    ; Testing the flag clears it: it is set again where it was set.
+    ${If} ${Errors}
+      FileWriteUTF16LE $LogFile "${TEXT}$\r$\n"
+      SetErrors
+    ${Else}
+      FileWriteUTF16LE $LogFile "${TEXT}$\r$\n"
+      ClearErrors
+    ${EndIf}
   ${EndIf}
 !macroend
 

@@ -9,49 +9,52 @@
 !define TESSAVEL_PENDING_OPERATIONS_NSH
 !include LogicLib.nsh
 !include log.nsh
-!include explorer_package.nsh
+!include targets.nsh
 
 !define HKEY_LOCAL_MACHINE 0x80000002
 !define KEY_QUERY_AND_SET_VALUE 0x0003
 !define REG_MULTI_SZ 7
 !define SESSION_MANAGER_KEY "SYSTEM\CurrentControlSet\Control\Session Manager"
 
+Var PendingPath      ; IsPlacedPath: the path, without its prefixes
+Var PendingIsPlaced  ; IsPlacedPath: 1 once the path names a placed file or folder
+
+; Sets PendingIsPlaced when PendingPath is the installed file ID, where this
+; setup has put it. StrCmp, behind ==, ignores case, as the file system does.
+!macro IsPlacedFile ID
+  ${If} $Here_${ID} == 1
+  ${AndIf} $PendingPath == "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+    StrCpy $PendingIsPlaced 1
+  ${EndIf}
+!macroend
+
 ; $R0 in: one path of the pair, as stored; $R0 out: 1 when it names a file or
-; folder that this setup has written.
+; folder that this setup has written. Keeps every other register.
 Function IsPlacedPath
-  StrCpy $R1 $R0 4
-  ${If} $R1 == "\??\"
-    StrCpy $R0 $R0 "" 4
+  StrCpy $PendingPath $R0
+  StrCpy $R0 $PendingPath 4
+  ${If} $R0 == "\??\"
+    StrCpy $PendingPath $PendingPath "" 4
   ${EndIf}
-  StrCpy $R1 $R0 1
-  ${If} $R1 == "!"
-    StrCpy $R0 $R0 "" 1
+  StrCpy $R0 $PendingPath 1
+  ${If} $R0 == "!"
+    StrCpy $PendingPath $PendingPath "" 1
   ${EndIf}
-  StrCpy $R1 $R0 "" -1
-  ${If} $R1 == "\"
-    StrCpy $R0 $R0 -1
+  StrCpy $R0 $PendingPath "" -1
+  ${If} $R0 == "\"
+    StrCpy $PendingPath $PendingPath -1
   ${EndIf}
-  ; StrCmp, behind ==, ignores case, as the file system does.
-  ${If} $R0 == "$INSTDIR\uninstall.exe"
-  ${OrIf} $R0 == "$INSTDIR"
-  ${OrIf} $R0 == "$Folder32\Tessavel.dll"
-  ${OrIf} $R0 == "$Folder32"
-    StrCpy $R0 1
-  ${ElseIf} $Folder64 != ""
-  ${AndIf} $R0 == "$Folder64\Tessavel.dll"
-    StrCpy $R0 1
-  ${ElseIf} $PackageApplies == 1
-  ${AndIf} $R0 == "$INSTDIR\${COMMAND_DLL_FILE}"
-    StrCpy $R0 1
-  ${ElseIf} $PackageApplies == 1
-  ${AndIf} $R0 == "$INSTDIR\${PACKAGE_FILE}"
-    StrCpy $R0 1
-  ${Else}
-    StrCpy $R0 0
+  StrCpy $PendingIsPlaced 0
+  ${If} $PendingPath == "$INSTDIR"
+  ${OrIf} $PendingPath == "$Folder32"
+    StrCpy $PendingIsPlaced 1
   ${EndIf}
+  !insertmacro ForEachInstalledFile IsPlacedFile
+  StrCpy $R0 $PendingIsPlaced
 FunctionEnd
 
 ; Takes out every pair whose source or target is a placed file or folder.
+; Keeps every register.
 Function DropPendingOperationsOnPlacedFiles
   Push $0
   Push $1
@@ -90,8 +93,9 @@ Function DropPendingOperationsOnPlacedFiles
         StrCpy $8 $5          ; where the next kept pair goes
         StrCpy $R3 0          ; pairs taken out
         ${Do}
-          IntPtrCmpU $6 $7 0 +2 0
-          ${Break}
+          ${If} $6 Z>= $7
+            ${Break}
+          ${EndIf}
           System::Call 'kernel32::lstrlenW(p r6) i .r0'
           ${If} $0 == 0
             ${Break}
@@ -99,8 +103,9 @@ Function DropPendingOperationsOnPlacedFiles
           IntOp $0 $0 + 1
           IntOp $0 $0 * 2
           IntPtrOp $2 $6 + $0   ; the target
-          IntPtrCmpU $2 $7 0 +2 0
-          ${Break}
+          ${If} $2 Z>= $7
+            ${Break}
+          ${EndIf}
           System::Call 'kernel32::lstrlenW(p r2) i .r0'
           IntOp $0 $0 + 1
           IntOp $0 $0 * 2

@@ -57,26 +57,27 @@
   !insertmacro UseUninstallEntryView
 !macroend
 
+Var RegistryValue    ; the value just read, compared at once
+Var RegisteredServers ; RemoveSharedKeys: every server and type library file still registered, run together
+
 ; OUT gets 1 when anything in the BITS-bit view names DLL as the server or
 ; as the type library's file of that bitness, else 0.
 !macro ViewNamesDll BITS DLL OUT
-  Push $R7
   StrCpy ${OUT} 0
   SetRegView ${BITS}
-  ReadRegStr $R7 HKCR "${CREATEHASH_SERVER_KEY}" ""
-  ${If} $R7 == "${DLL}"
+  ReadRegStr $RegistryValue HKCR "${CREATEHASH_SERVER_KEY}" ""
+  ${If} $RegistryValue == "${DLL}"
     StrCpy ${OUT} 1
   ${EndIf}
-  ReadRegStr $R7 HKCR "${MODULESCRIPT_SERVER_KEY}" ""
-  ${If} $R7 == "${DLL}"
+  ReadRegStr $RegistryValue HKCR "${MODULESCRIPT_SERVER_KEY}" ""
+  ${If} $RegistryValue == "${DLL}"
     StrCpy ${OUT} 1
   ${EndIf}
-  ReadRegStr $R7 HKCR "${TYPELIB_LCID_KEY}\win${BITS}" ""
-  ${If} $R7 == "${DLL}"
+  ReadRegStr $RegistryValue HKCR "${TYPELIB_LCID_KEY}\win${BITS}" ""
+  ${If} $RegistryValue == "${DLL}"
     StrCpy ${OUT} 1
   ${EndIf}
   !insertmacro UseUninstallEntryView
-  Pop $R7
 !macroend
 
 ; Without regsvr32: deletes what registration writes in the BITS-bit view
@@ -85,23 +86,23 @@
 ; part someone else already removed. The keys the views share go later, in
 ; RemoveSharedKeys, once neither view registers Tessavel.
 !macro RemoveKeysNamingDll BITS DLL
-  Push $R7
   SetRegView ${BITS}
   !insertmacro DeleteKeyNamingDll "CLSID\${TESSAVEL_CLSID_CREATEHASH}" "${CREATEHASH_SERVER_KEY}" ${BITS} "${DLL}"
   !insertmacro DeleteKeyNamingDll "CLSID\${TESSAVEL_CLSID_MODULESCRIPT}" "${MODULESCRIPT_SERVER_KEY}" ${BITS} "${DLL}"
   !insertmacro DeleteKeyNamingDll "${TYPELIB_LCID_KEY}\win${BITS}" "${TYPELIB_LCID_KEY}\win${BITS}" ${BITS} "${DLL}"
   DeleteRegKey /ifempty HKCR "${TYPELIB_LCID_KEY}"
   !insertmacro UseUninstallEntryView
-  Pop $R7
 !macroend
 
-; KEY, when NAMING (itself or below it) names DLL; $R7 is free to use.
+; KEY, when NAMING (itself or below it) names DLL.
 !macro DeleteKeyNamingDll KEY NAMING BITS DLL
-  ReadRegStr $R7 HKCR "${NAMING}" ""
-  ${If} $R7 == "${DLL}"
+  ReadRegStr $RegistryValue HKCR "${NAMING}" ""
+  ${If} $RegistryValue == "${DLL}"
     ClearErrors
     DeleteRegKey HKCR "${KEY}"
-    ${If} ${Errors}
+    ClearErrors
+    ReadRegStr $RegistryValue HKCR "${NAMING}" ""
+    ${If} $RegistryValue == "${DLL}"
       !insertmacro Log "HKCR\${KEY} (${BITS}-bit view), which names ${DLL}, refuses deletion"
     ${Else}
       !insertmacro Log "Deleted HKCR\${KEY} (${BITS}-bit view), which named ${DLL}"
@@ -112,33 +113,37 @@
 ; The shared keys and the interface's keys, once no view registers a
 ; Tessavel server and no type library file of either bitness is registered.
 !macro RemoveSharedKeys
-  Push $R7
-  Push $R6
-  StrCpy $R6 ""
-  ${If} $Regsvr32_64 != ""
-    !insertmacro ReadRegisteredServer 64 $R7
-    StrCpy $R6 "$R6$R7"
+  StrCpy $RegisteredServers ""
+  ${If} $Windows64 == 1
+    !insertmacro ReadRegisteredServer 64 $RegistryValue
+    StrCpy $RegisteredServers "$RegisteredServers$RegistryValue"
   ${EndIf}
-  !insertmacro ReadRegisteredServer 32 $R7
-  StrCpy $R6 "$R6$R7"
-  ReadRegStr $R7 HKCR "${TYPELIB_LCID_KEY}\win32" ""
-  StrCpy $R6 "$R6$R7"
-  ReadRegStr $R7 HKCR "${TYPELIB_LCID_KEY}\win64" ""
-  StrCpy $R6 "$R6$R7"
-  ${If} $R6 == ""
-    ReadRegStr $R7 HKCR "${HANDLER_KEY}" ""
-    ${If} $R7 == "${TESSAVEL_CLSID_CREATEHASH}"
-    ${OrIf} $R7 == "${TESSAVEL_CLSID_MODULESCRIPT}"
+  !insertmacro ReadRegisteredServer 32 $RegistryValue
+  StrCpy $RegisteredServers "$RegisteredServers$RegistryValue"
+  ReadRegStr $RegistryValue HKCR "${TYPELIB_LCID_KEY}\win32" ""
+  StrCpy $RegisteredServers "$RegisteredServers$RegistryValue"
+  ReadRegStr $RegistryValue HKCR "${TYPELIB_LCID_KEY}\win64" ""
+  StrCpy $RegisteredServers "$RegisteredServers$RegistryValue"
+  ${If} $RegisteredServers == ""
+    ReadRegStr $RegistryValue HKCR "${HANDLER_KEY}" ""
+    ${If} $RegistryValue == "${TESSAVEL_CLSID_CREATEHASH}"
+    ${OrIf} $RegistryValue == "${TESSAVEL_CLSID_MODULESCRIPT}"
+      ClearErrors
       DeleteRegKey HKCR "${HANDLER_KEY}"
-      !insertmacro Log "Deleted HKCR\${HANDLER_KEY}"
+      ReadRegStr $RegistryValue HKCR "${HANDLER_KEY}" ""
+      ${If} $RegistryValue == ""
+        !insertmacro Log "Deleted HKCR\${HANDLER_KEY}"
+      ${Else}
+        !insertmacro Log "HKCR\${HANDLER_KEY} refuses deletion"
+      ${EndIf}
     ${EndIf}
-    ReadRegStr $R7 HKCR "${APPID_NAME_KEY}" "AppID"
-    ${If} $R7 == "${TESSAVEL_APPID_SERVER}"
+    ReadRegStr $RegistryValue HKCR "${APPID_NAME_KEY}" "AppID"
+    ${If} $RegistryValue == "${TESSAVEL_APPID_SERVER}"
       DeleteRegKey HKCR "${APPID_NAME_KEY}"
     ${EndIf}
     DeleteRegKey HKCR "${APPID_KEY}"
     DeleteRegKey HKCR "${TYPELIB_KEY}"
-    ${If} $Regsvr32_64 != ""
+    ${If} $Windows64 == 1
       SetRegView 64
       !insertmacro RemoveInterfaceKey
     ${EndIf}
@@ -146,13 +151,11 @@
     !insertmacro RemoveInterfaceKey
     !insertmacro UseUninstallEntryView
   ${EndIf}
-  Pop $R6
-  Pop $R7
 !macroend
 
 !macro RemoveInterfaceKey
-  ReadRegStr $R7 HKCR "${INTERFACE_KEY}\TypeLib" ""
-  ${If} $R7 == "${TESSAVEL_LIBID_TESSAVELLIB}"
+  ReadRegStr $RegistryValue HKCR "${INTERFACE_KEY}\TypeLib" ""
+  ${If} $RegistryValue == "${TESSAVEL_LIBID_TESSAVELLIB}"
     DeleteRegKey HKCR "${INTERFACE_KEY}"
   ${EndIf}
 !macroend

@@ -3,34 +3,42 @@
 # and verifies the signature against the certificate (verify_signature.sh):
 # a file whose signature does not verify is left unsigned, and sign.sh fails.
 #   sign.sh FILE [NAME]   (NAME: how messages call the file)
-# What to sign with comes from the environment, so that no password and no
-# key ever stands on a command line or in a log:
-#   TESSAVEL_SIGN_CERT        a PKCS#12 file (.pfx, .p12), or a PEM/DER certificate
-#   TESSAVEL_SIGN_KEY         the private key that goes with a certificate file
-#   TESSAVEL_SIGN_PASS_FILE   a file holding the password of the .pfx or the key
-#   TESSAVEL_SIGN_TIMESTAMP_URL  an RFC 3161 time-stamp server; no time stamp without it
+# What to sign with: signing_settings.sh, which reads it from the environment.
 set -euo pipefail
+# shellcheck source=signing_settings.sh
+source "$(dirname "$0")/signing_settings.sh"
 
 file=$1
 name=${2:-${file##*/}}
-cert=${TESSAVEL_SIGN_CERT:?no certificate to sign with}
-key=${TESSAVEL_SIGN_KEY:-}
-pass_file=${TESSAVEL_SIGN_PASS_FILE:-}
-timestamp_url=${TESSAVEL_SIGN_TIMESTAMP_URL:-}
+[ -n "$signing_cert" ] || { echo "sign.sh: no certificate to sign with (TESSAVEL_SIGN_CERT)" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-args=(sign -h sha256 -n Tessavel)
-case $cert in
-  *.pfx|*.p12|*.PFX|*.P12) args+=(-pkcs12 "$cert") ;;
-  *)
-    [ -n "$key" ] || { echo "sign.sh: $cert is a certificate; SIGN_KEY names its key" >&2; exit 1; }
-    args+=(-certs "$cert" -key "$key") ;;
-esac
-[ -z "$pass_file" ] || args+=(-readpass "$pass_file")
-[ -z "$timestamp_url" ] || args+=(-ts "$timestamp_url")
+signing_args() {
+  args=(sign -h sha256 -n Tessavel)
+  if [ "$signing_is_pkcs12" = 1 ]; then
+    args+=(-pkcs12 "$1")
+  else
+    [ -n "$signing_key" ] || { echo "sign.sh: $signing_cert is a certificate; SIGN_KEY names its key" >&2; exit 1; }
+    args+=(-certs "$signing_cert" -key "$signing_key")
+  fi
+  [ -z "$signing_pass_file" ] || args+=(-readpass "$signing_pass_file")
+  [ -z "$signing_timestamp_url" ] || args+=(-ts "$signing_timestamp_url")
+}
 
 signed=$file.signed
 rm -f "$signed"
-if ! osslsigncode "${args[@]}" -in "$file" -out "$signed" >"$signed.log" 2>&1; then
+signing_args "$signing_cert"
+status=0
+osslsigncode "${args[@]}" -in "$file" -out "$signed" >"$signed.log" 2>&1 || status=$?
+# A .pfx in the legacy ciphers: again from a copy OpenSSL reads without them.
+if [ "$status" -ne 0 ] && [ "$signing_is_pkcs12" = 1 ] && signing_pkcs12_reencoded "$work/reencoded.pfx" 2>/dev/null; then
+  rm -f "$signed"
+  signing_args "$work/reencoded.pfx"
+  status=0
+  osslsigncode "${args[@]}" -in "$file" -out "$signed" >"$signed.log" 2>&1 || status=$?
+fi
+if [ "$status" -ne 0 ]; then
   cat "$signed.log" >&2
   rm -f "$signed" "$signed.log"
   echo "sign.sh: signing $name ($file) failed" >&2

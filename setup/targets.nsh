@@ -4,7 +4,8 @@
 ; by the 64-bit regsvr32 in System32 (reached with file-system redirection
 ; off, since the setup is a 32-bit program); the x86 DLL serves 32-bit
 ; programs' file dialogs and is registered by the 32-bit one in SysWOW64.
-; 32-bit Windows has the x86 DLL only.
+; 32-bit Windows has the x86 DLL only. Which files go where is the list of
+; installed_files.cmake; this file decides each kind of Windows it names.
 ;
 ; A test build may pretend to run on another machine, since Wine runs only on
 ; the machine it is: makensis -DTEST_NATIVE_MACHINE=ARM64 (or AMD64, I386).
@@ -12,13 +13,21 @@
 !define TESSAVEL_TARGETS_NSH
 !include x64.nsh
 !include LogicLib.nsh
+!include WinVer.nsh
 !include log.nsh
 
-Var Folder64
-Var Folder32
-Var Regsvr32_64
+Var Windows64      ; 1 on 64-bit Windows, 0 on 32-bit Windows
+Var Folder64       ; the 64-bit folder, "" on 32-bit Windows
+Var Folder32       ; the 32-bit folder
+Var Regsvr32_64    ; the regsvr32 of each bitness, "" for none
 Var Regsvr32_32
-Var NativeMachine
+Var NativeMachine  ; IMAGE_FILE_MACHINE_* of this Windows
+; Each kind of Windows of installed_files.cmake: 1 when this Windows is one.
+Var On_windows_x64
+Var On_windows_x86
+Var On_windows11_x64
+
+!include "${INSTALLED_FILES_NSH}"
 
 ; IMAGE_FILE_MACHINE_* of the machine Windows runs on, not of the emulation
 ; the setup runs in (IsWow64Process2): RunningX64 is true on ARM64 too.
@@ -49,18 +58,34 @@ Var NativeMachine
 !macro FindTargets
   !insertmacro ReadNativeMachine
   ${If} $NativeMachine == ${MACHINE_I386}
+    StrCpy $Windows64 0
     StrCpy $Regsvr32_64 ""
     StrCpy $Regsvr32_32 "$WINDIR\System32\regsvr32.exe"
   ${Else}
+    StrCpy $Windows64 1
     StrCpy $Regsvr32_64 "$WINDIR\System32\regsvr32.exe"
     StrCpy $Regsvr32_32 "$WINDIR\SysWOW64\regsvr32.exe"
   ${EndIf}
+  StrCpy $On_windows_x64 0
+  StrCpy $On_windows_x86 0
+  StrCpy $On_windows11_x64 0
+  ${If} $NativeMachine == ${MACHINE_AMD64}
+    StrCpy $On_windows_x64 1
+    ; Explorer's first context menu, which takes commands from packages
+    ; only, came with Windows 11 (build 22000).
+    ${If} ${AtLeastBuild} 22000
+      StrCpy $On_windows11_x64 1
+    ${EndIf}
+  ${ElseIf} $NativeMachine == ${MACHINE_I386}
+    StrCpy $On_windows_x86 1
+  ${EndIf}
+  !insertmacro DecideInstalledFiles
   !insertmacro UseUninstallEntryView
 !macroend
 
 ; The folder of a new install when /D names none.
 !macro DefaultFolder OUT
-  ${If} $Regsvr32_64 != ""
+  ${If} $Windows64 == 1
     StrCpy ${OUT} "$PROGRAMFILES64\Tessavel"
   ${Else}
     StrCpy ${OUT} "$PROGRAMFILES\Tessavel"
@@ -71,7 +96,7 @@ Var NativeMachine
 ; default folder the x86 DLL of 64-bit Windows goes to its twin in Program
 ; Files (x86); a folder of the user's choice holds it in its subfolder x86.
 !macro PlaceTargets
-  ${If} $Regsvr32_64 != ""
+  ${If} $Windows64 == 1
     StrCpy $Folder64 "$INSTDIR"
     ${If} $INSTDIR == "$PROGRAMFILES64\Tessavel"
       StrCpy $Folder32 "$PROGRAMFILES32\Tessavel"
@@ -87,7 +112,7 @@ Var NativeMachine
 ; The Uninstall key in the view that "Programs and Features" reads; every
 ; macro that switches views for registration comes back to this one.
 !macro UseUninstallEntryView
-  ${If} $Regsvr32_64 != ""
+  ${If} $Windows64 == 1
     SetRegView 64
   ${Else}
     SetRegView 32

@@ -1,12 +1,24 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
-;   makensis -DVERSION=1.0.0 -DX64_DLL=... -DX86_DLL=... -DOUTFILE=... -DICON=tessavel.ico
-;            -DIDENTIFIERS_NSH=identifiers.nsh -DPACKAGE_NAME=... [-DSIGN_COMMAND=...]
-;            [-DEXPLORER_PACKAGE=... -DCOMMAND_DLL=...] [-DTEST_NATIVE_MACHINE=ARM64] tessavel.nsi
+;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DWIZARD_BITMAP=wizard.bmp -DIDENTIFIERS_NSH=identifiers.nsh
+;            -DINSTALLED_FILES_NSH=installed_files.nsh -DPACKAGE_NAME=...
+;            -DINSTALLED_<ID>_SOURCE=file ... [-DSIGN_COMMAND=...] [-DABOUT_URL=... -DHELP_URL=...]
+;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] tessavel.nsi
+; (installed_files.nsh is written from installed_files.cmake; one
+; INSTALLED_<ID>_SOURCE for each file of it the setup carries. The TEST_
+; defines make test setups: a pretended machine, a refused rename back.)
 ;   setup.exe [/S] [/D=folder]   (/D last, unquoted, as NSIS reads it)
 ; Exit codes: 0 installed (a DLL that a program still holds is moved aside and
 ; deleted at the next restart; nothing waits for that restart), 1 cancelled,
 ; 2 failed or refused, with everything as it was before. Each run writes
 ; %TEMP%\Tessavel-setup.log, the uninstaller %TEMP%\Tessavel-uninstall.log.
+;
+; The registers: $0-$9 and $R0-$R9 belong to Functions. A Function says in
+; its comment which of them carry its input and its output, and Pushes and
+; Pops every other one it uses, so a caller keeps them. A macro touches none
+; of them: it works with its parameters and with named variables (Var), each
+; with one job, declared beside the macros that use it; besides its OUT
+; parameters a macro sets only the named variables its comment names. Branches are LogicLib
+; blocks (${If}, ${Do}), never jumps by a count of instructions (+N).
 Unicode true
 Target x86-unicode
 SetCompressor /SOLID lzma
@@ -41,6 +53,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; Tessavel's own picture beside the welcome and finish pages.
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${WIZARD_BITMAP}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
@@ -58,10 +73,11 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
 
 ; Registration writes under HKEY_CLASSES_ROOT and the files go to Program
 ; Files: without administrator rights the setup would fail half way.
+Var AccountType
 !macro RequireAdministrator
   UserInfo::GetAccountType
-  Pop $0
-  ${If} $0 != "Admin"
+  Pop $AccountType
+  ${If} $AccountType != "Admin"
     !insertmacro Refuse "Tessavel's setup needs administrator rights."
   ${EndIf}
 !macroend

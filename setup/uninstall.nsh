@@ -14,62 +14,100 @@
 !include registration.nsh
 !include uninstall_entry.nsh
 
-Var UnFailure
-Var UnResult
-Var UnRegisteredAgain
-Var UnRestartNeeded
+Var UnFailure        ; what stops the removal, "" while all is well
+Var UnResult         ; the exit code of the last regsvr32 run
+Var UnNamed          ; 1 while a view names the installed DLL
+Var UnRegisteredAgain ; 1 while every DLL registered again after a failure
+Var UnRestartNeeded  ; 1 when a file is deleted only at the restart
+Var UnFound          ; 1 when an installed DLL is there
+Var UnOtherCopy      ; RegisterRemainingCopy: the copy a view registers
 
-!macro UnregisterView BITS
+!macro UnregisterView ID
+  !if ${INSTALLED_${ID}_REGISTER} != none
+  !define UN_BITS ${INSTALLED_${ID}_REGISTER}
+  !define UN_DLL "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
   ${If} $UnFailure == ""
-    !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
-    ${If} $UnResult == 0
-      !insertmacro Log "The ${BITS}-bit registry view registers no $Folder${BITS}\Tessavel.dll: nothing to unregister there."
+  ${AndIf} $Here_${ID} == 1
+    !insertmacro ViewNamesDll ${UN_BITS} "${UN_DLL}" $UnNamed
+    ${If} $UnNamed == 0
+      !insertmacro Log "The ${UN_BITS}-bit registry view registers no ${UN_DLL}: nothing to unregister there."
     ${Else}
-      ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
-        !insertmacro RunRegsvr32 ${BITS} "/u" "$Folder${BITS}\Tessavel.dll" $UnResult
+      ${If} ${FileExists} "${UN_DLL}"
+        !insertmacro RunRegsvr32 ${UN_BITS} "/u" "${UN_DLL}" $UnResult
       ${Else}
-        !insertmacro Log "$Folder${BITS}\Tessavel.dll is missing: its registration is removed without it."
+        !insertmacro Log "${UN_DLL} is missing: its registration is removed without it."
       ${EndIf}
       ; What regsvr32 /u left, or what a missing DLL's registration wrote.
-      !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
-      ${If} $UnResult != 0
-        !insertmacro RemoveKeysNamingDll ${BITS} "$Folder${BITS}\Tessavel.dll"
-        !insertmacro ViewNamesDll ${BITS} "$Folder${BITS}\Tessavel.dll" $UnResult
-        ${If} $UnResult != 0
-          StrCpy $UnFailure "The ${BITS}-bit registration of $Folder${BITS}\Tessavel.dll does not come off: a key of it (under HKEY_CLASSES_ROOT\CLSID or \TypeLib) refuses deletion."
+      !insertmacro ViewNamesDll ${UN_BITS} "${UN_DLL}" $UnNamed
+      ${If} $UnNamed != 0
+        !insertmacro RemoveKeysNamingDll ${UN_BITS} "${UN_DLL}"
+        !insertmacro ViewNamesDll ${UN_BITS} "${UN_DLL}" $UnNamed
+        ${If} $UnNamed != 0
+          StrCpy $UnFailure "The ${UN_BITS}-bit registration of ${UN_DLL} does not come off: a key of it (under HKEY_CLASSES_ROOT\CLSID or \TypeLib) refuses deletion."
         ${EndIf}
       ${EndIf}
     ${EndIf}
   ${EndIf}
+  !undef UN_BITS
+  !undef UN_DLL
+  !endif
 !macroend
 
 ; After a failure, every installed DLL, unregistered or not: the one not
 ; unregistered lost the keys both views share all the same.
-!macro RegisterAgain BITS
-  ${If} ${FileExists} "$Folder${BITS}\Tessavel.dll"
-    !insertmacro RunRegsvr32 ${BITS} "" "$Folder${BITS}\Tessavel.dll" $UnResult
+!macro RegisterAgain ID
+  !if ${INSTALLED_${ID}_REGISTER} != none
+  ${If} $Here_${ID} == 1
+  ${AndIf} ${FileExists} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+    !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "" "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $UnResult
     ${If} $UnResult != 0
       StrCpy $UnRegisteredAgain 0
     ${EndIf}
   ${EndIf}
+  !endif
 !macroend
 
 ; A view that registers another copy of Tessavel (the zip's DLL, registered
 ; by hand) lost the keys both views share with the unregistration of ours:
 ; that copy is registered again, last.
 !macro RegisterRemainingCopy BITS
-  !insertmacro ReadRegisteredServer ${BITS} $0
-  ${If} $0 != ""
-  ${AndIf} ${FileExists} $0
-    !insertmacro Log "The ${BITS}-bit view registers another copy, $0: registering it again for the keys both views share."
-    !insertmacro RunRegsvr32 ${BITS} "" "$0" $UnResult
+  !insertmacro ReadRegisteredServer ${BITS} $UnOtherCopy
+  ${If} $UnOtherCopy != ""
+  ${AndIf} ${FileExists} $UnOtherCopy
+    !insertmacro Log "The ${BITS}-bit view registers another copy, $UnOtherCopy: registering it again for the keys both views share."
+    !insertmacro RunRegsvr32 ${BITS} "" "$UnOtherCopy" $UnResult
   ${EndIf}
 !macroend
 
-!macro RemoveFolder BITS
-  ; Earlier setups' moved-aside DLLs: those still held are due at the restart.
-  Delete "$Folder${BITS}\Tessavel.dll.old-*"
-  !insertmacro RemoveFile "$Folder${BITS}\Tessavel.dll"
+; UnFound: 1 when an installed DLL of this Windows is there.
+!macro FindInstalledDll ID
+  !if ${INSTALLED_${ID}_REGISTER} != none
+  ${If} $Here_${ID} == 1
+  ${AndIf} ${FileExists} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+    StrCpy $UnFound 1
+  ${EndIf}
+  !endif
+!macroend
+
+; FILE, with what earlier setups moved aside of it (those still held are
+; due at the restart already).
+!macro RemoveInstalledFileAt FILE
+  Delete "${FILE}.old-*"
+  !insertmacro RemoveFile "${FILE}"
+!macroend
+
+; Each installed file but the uninstaller, where its folder exists on this
+; Windows.
+!macro RemoveInstalledFile ID
+  !if ${INSTALLED_${ID}_STEP} != uninstaller
+    !if ${INSTALLED_${ID}_FOLDER} == 64
+      ${If} $Windows64 == 1
+        !insertmacro RemoveInstalledFileAt "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+      ${EndIf}
+    !else
+      !insertmacro RemoveInstalledFileAt "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+    !endif
+  !endif
 !macroend
 
 ; The uninstaller runs in place, so that the process a deployment tool waits
@@ -79,11 +117,12 @@ Var UnRestartNeeded
 ; registered points at it any more, so that alone needs no restart. A setup
 ; run before the restart takes both out of what is due then.
 !macro RemoveOwnFile
-  IfRebootFlag 0 +2
-  StrCpy $UnRestartNeeded 1
-  Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+  ${If} ${RebootFlag}
+    StrCpy $UnRestartNeeded 1
+  ${EndIf}
+  Delete /REBOOTOK "$INSTDIR\${INSTALLED_uninstaller_NAME}"
   RMDir /REBOOTOK "$INSTDIR"
-  !insertmacro Log "$INSTDIR\uninstall.exe and its folder are deleted when Windows restarts"
+  !insertmacro Log "$INSTDIR\${INSTALLED_uninstaller_NAME} and its folder are deleted when Windows restarts"
   ${If} $UnRestartNeeded == 1
     SetRebootFlag true
   ${Else}
@@ -101,11 +140,14 @@ FunctionEnd
 Section "Uninstall"
   StrCpy $UnFailure ""
   StrCpy $UnRestartNeeded 0
+  StrCpy $UnFound 0
   ClearErrors
-  ReadRegStr $UnResult HKLM "${UNINSTALL_KEY}" "UninstallString"
-  ${If} ${Errors}
-  ${AndIfNot} ${FileExists} "$Folder32\Tessavel.dll"
-  ${AndIfNot} ${FileExists} "$Folder64\Tessavel.dll"
+  ReadRegStr $UnOtherCopy HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ${IfNot} ${Errors}
+    StrCpy $UnFound 1
+  ${EndIf}
+  !insertmacro ForEachInstalledFile FindInstalledDll
+  ${If} $UnFound == 0
     !insertmacro Log "Tessavel is not installed; nothing was removed."
     MessageBox MB_OK|MB_ICONSTOP "Tessavel is not installed; nothing was removed." /SD IDOK
     SetErrorLevel 2
@@ -113,17 +155,12 @@ Section "Uninstall"
   ${EndIf}
   !insertmacro Log "Removing Tessavel from $INSTDIR"
 
-  ${If} $Folder64 != ""
-    !insertmacro UnregisterView 64
-  ${EndIf}
-  !insertmacro UnregisterView 32
+  ; The x86 view's last, as everywhere.
+  !insertmacro ForEachInstalledFile UnregisterView
   ${If} $UnFailure != ""
     !insertmacro Log "$UnFailure"
     StrCpy $UnRegisteredAgain 1
-    ${If} $Folder64 != ""
-      !insertmacro RegisterAgain 64
-    ${EndIf}
-    !insertmacro RegisterAgain 32
+    !insertmacro ForEachInstalledFile RegisterAgain
     ${If} $UnRegisteredAgain == 1
       !insertmacro Log "Tessavel was not removed; both DLLs are registered again."
     ${Else}
@@ -134,18 +171,15 @@ Section "Uninstall"
     Abort "$UnFailure"
   ${EndIf}
   !insertmacro RemoveSharedKeys
-  ${If} $Folder64 != ""
+  ${If} $Windows64 == 1
     !insertmacro RegisterRemainingCopy 64
   ${EndIf}
   !insertmacro RegisterRemainingCopy 32
 
   !insertmacro UninstallExplorerPackage
-  !insertmacro RemoveFolder 32
+  !insertmacro ForEachInstalledFile RemoveInstalledFile
   ${If} $Folder32 != $INSTDIR
     RMDir /REBOOTOK "$Folder32"
-  ${EndIf}
-  ${If} $Folder64 != ""
-    !insertmacro RemoveFolder 64
   ${EndIf}
   !insertmacro RemoveUninstallEntry
   !insertmacro RemoveOwnFile

@@ -2,46 +2,122 @@
 ; run in place (_?=): it then does its work itself and returns when it is done,
 ; so a deployment tool that waits for it reads a true exit code. Without _?=
 ; an NSIS uninstaller copies itself to %TEMP%, starts the copy and returns at once.
+;
+; The build may name the project's home page: makensis -DABOUT_URL=... and
+; -DHELP_URL=... become URLInfoAbout and HelpLink; without them the entry has
+; neither.
 !ifndef TESSAVEL_UNINSTALL_ENTRY_NSH
 !define TESSAVEL_UNINSTALL_ENTRY_NSH
 !include LogicLib.nsh
 !include log.nsh
+!include targets.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessavel"
 
-!macro WriteUninstallEntry
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Tessavel"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Veskaro"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe" _?=$INSTDIR'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\uninstall.exe,0"
-  ; What is installed, in KiB: not the DLLs moved aside, which go at restart.
-  StrCpy $0 0
-  !insertmacro AddFileSize "$INSTDIR\uninstall.exe" $0
-  !insertmacro AddFileSize "$Folder32\Tessavel.dll" $0
-  ${If} $Folder64 != ""
-    !insertmacro AddFileSize "$Folder64\Tessavel.dll" $0
+Var EntryBefore        ; 1 when an entry was there before the setup ran
+Var EntryVersionBefore ; its DisplayVersion, to put back
+Var EntryWritten       ; 1 once the setup has written a value of the entry
+Var InstalledSize      ; what the installed files take, in bytes, then KiB
+Var SizeHandle         ; AddSizeOf: the file being measured, open
+Var SizeOfFile         ; AddSizeOf: its size
+
+!macro ReadUninstallEntryBefore
+  StrCpy $EntryWritten 0
+  ClearErrors
+  ReadRegStr $EntryVersionBefore HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} ${Errors}
+    StrCpy $EntryBefore 0
+  ${Else}
+    StrCpy $EntryBefore 1
   ${EndIf}
-  ; The Windows 11 command and its package, where Windows 11 has them.
-  !insertmacro AddFileSize "$INSTDIR\TessavelCommand.dll" $0
-  !insertmacro AddFileSize "$INSTDIR\Tessavel.msix" $0
-  IntOp $0 $0 / 1024
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
-  !insertmacro Log "Wrote the Uninstall entry: Tessavel ${VERSION} in $INSTDIR, $0 KB"
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ClearErrors
 !macroend
 
-; Adds FILE's size in bytes to TOTAL.
-!macro AddFileSize FILE TOTAL
+; One value of the entry; a value that is not written fails the setup.
+!macro WriteEntryValue TYPE NAME VALUE
+  ${If} $Failure == ""
+    ClearErrors
+    WriteReg${TYPE} HKLM "${UNINSTALL_KEY}" "${NAME}" `${VALUE}`
+    ${If} ${Errors}
+      StrCpy $Failure "The Uninstall entry's ${NAME} could not be written (HKEY_LOCAL_MACHINE\${UNINSTALL_KEY})."
+    ${Else}
+      StrCpy $EntryWritten 1
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Every value but EstimatedSize, which WriteEstimatedSize writes once the
+; Windows 11 entry's files are in place too.
+!macro WriteUninstallEntry
+  !insertmacro WriteEntryValue Str "DisplayName" "Tessavel"
+  !insertmacro WriteEntryValue Str "DisplayVersion" "${VERSION}"
+  !insertmacro WriteEntryValue Str "Publisher" "Veskaro"
+  !insertmacro WriteEntryValue Str "InstallLocation" "$INSTDIR"
+  !insertmacro WriteEntryValue Str "UninstallString" '"$INSTDIR\${INSTALLED_uninstaller_NAME}" _?=$INSTDIR'
+  !insertmacro WriteEntryValue Str "QuietUninstallString" '"$INSTDIR\${INSTALLED_uninstaller_NAME}" /S _?=$INSTDIR'
+  !insertmacro WriteEntryValue Str "DisplayIcon" "$INSTDIR\${INSTALLED_uninstaller_NAME},0"
+  !ifdef ABOUT_URL
+    !insertmacro WriteEntryValue Str "URLInfoAbout" "${ABOUT_URL}"
+  !endif
+  !ifdef HELP_URL
+    !insertmacro WriteEntryValue Str "HelpLink" "${HELP_URL}"
+  !endif
+  !insertmacro WriteEntryValue DWORD "NoModify" 1
+  !insertmacro WriteEntryValue DWORD "NoRepair" 1
+!macroend
+
+; The rollback of WriteUninstallEntry: the entry removed when there was none
+; before, else its version put back (every other value is the same for an
+; install in the same folder, the only one ChooseFolder lets through).
+!macro RestoreUninstallEntry
+  ${If} $EntryWritten == 1
+    ClearErrors
+    ${If} $EntryBefore == 0
+      DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    ${Else}
+      WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "$EntryVersionBefore"
+    ${EndIf}
+    ${If} ${Errors}
+      StrCpy $Unrestored "$Unrestored The Uninstall entry (HKEY_LOCAL_MACHINE\${UNINSTALL_KEY}) could not be put back as it was."
+    ${Else}
+      !insertmacro Log "Put the Uninstall entry back as it was"
+    ${EndIf}
+  ${EndIf}
+!macroend
+
+; Adds FILE's size in bytes to $InstalledSize, when it is there.
+!macro AddSizeOf FILE
   ClearErrors
-  FileOpen $1 "${FILE}" r
+  FileOpen $SizeHandle "${FILE}" r
   ${IfNot} ${Errors}
-    FileSeek $1 0 END $2
-    FileClose $1
-    IntOp ${TOTAL} ${TOTAL} + $2
+    FileSeek $SizeHandle 0 END $SizeOfFile
+    FileClose $SizeHandle
+    IntOp $InstalledSize $InstalledSize + $SizeOfFile
+  ${EndIf}
+!macroend
+
+; The size of an installed file, where its folder exists on this Windows.
+!macro AddFileSize ID
+  !if ${INSTALLED_${ID}_FOLDER} == 64
+    ${If} $Windows64 == 1
+      !insertmacro AddSizeOf "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+    ${EndIf}
+  !else
+    !insertmacro AddSizeOf "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  !endif
+!macroend
+
+; What is installed, in KiB: not the files moved aside, which go at restart.
+!macro WriteEstimatedSize
+  StrCpy $InstalledSize 0
+  !insertmacro ForEachInstalledFile AddFileSize
+  IntOp $InstalledSize $InstalledSize / 1024
+  ClearErrors
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $InstalledSize
+  ${If} ${Errors}
+    !insertmacro Log "The Uninstall entry's EstimatedSize could not be written"
+  ${Else}
+    !insertmacro Log "Wrote the Uninstall entry: Tessavel ${VERSION} in $INSTDIR, $InstalledSize KB"
   ${EndIf}
 !macroend
 

@@ -10,10 +10,12 @@
 # system's roots (so a certificate whose file lacks its root does too).
 set -euo pipefail
 
+# shellcheck source=signing_settings.sh
+source "$(dirname "$0")/signing_settings.sh"
 file=$1
 name=${2:-$file}
-cert=${TESSAVEL_SIGN_CERT:?no certificate to verify with}
-pass_file=${TESSAVEL_SIGN_PASS_FILE:-}
+[ -n "$signing_cert" ] || { echo "verify_signature.sh: no certificate to verify with (TESSAVEL_SIGN_CERT)" >&2; exit 1; }
+cert=$signing_cert
 system_roots=/etc/ssl/certs/ca-certificates.crt
 
 work=$(mktemp -d)
@@ -25,25 +27,8 @@ fail() {
   exit 1
 }
 
-# The certificates of the file given, in PEM: a .pfx's need its password,
-# which openssl reads from its file; older .pfx files use ciphers OpenSSL 3
-# keeps in its legacy provider.
-case $cert in
-  *.pfx|*.p12|*.PFX|*.P12)
-    passin=pass:
-    [ -z "$pass_file" ] || passin=file:$pass_file
-    openssl pkcs12 -in "$cert" -nokeys -passin "$passin" -out "$trusted" 2>"$work/openssl.log" ||
-      openssl pkcs12 -legacy -in "$cert" -nokeys -passin "$passin" -out "$trusted" 2>"$work/openssl.log" ||
-      { cat "$work/openssl.log" >&2; fail "the certificates in $cert cannot be read"; } ;;
-  *)
-    if grep -q -- '-----BEGIN CERTIFICATE-----' "$cert"; then
-      cp "$cert" "$trusted"
-    else
-      openssl x509 -inform DER -in "$cert" -out "$trusted" 2>/dev/null ||
-        openssl pkcs7 -inform DER -print_certs -in "$cert" -out "$trusted" 2>/dev/null ||
-        fail "$cert is neither a PEM nor a DER certificate"
-    fi ;;
-esac
+# The certificates of the file given, in PEM.
+signing_certificates_pem "$trusted" || fail "the certificates in $cert cannot be read"
 [ ! -f "$system_roots" ] || cat "$system_roots" >>"$trusted"
 
 status=0

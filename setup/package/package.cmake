@@ -12,9 +12,9 @@ include(${PROJECT_SOURCE_DIR}/../cmake/TessavelIcon.cmake)
 find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)
 
 set(package_dir ${PROJECT_BINARY_DIR}/package)
-set(explorer_package ${package_dir}/Tessavel.msix)
+set(explorer_package ${package_dir}/${TESSAVEL_INSTALLED_explorer_package_NAME})
 set(PACKAGE_NAME Veskaro.Tessavel)
-set(COMMAND_DLL_NAME TessavelCommand.dll)
+set(COMMAND_DLL_NAME ${TESSAVEL_INSTALLED_command_dll_x64_NAME})
 
 # A package version has four parts.
 string(REGEX MATCHALL "[0-9]+" version_parts "${version}")
@@ -40,16 +40,8 @@ endforeach()
 set(PUBLISHER "@PUBLISHER@")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/AppxManifest.xml.in ${package_dir}/AppxManifest.xml.in @ONLY)
 
-if(NOT TESSAVEL_RELEASE_x64_COMMAND_DLL)
-  message(FATAL_ERROR "${TESSAVEL_X64_BUILD}/release-inputs.cmake names no TessavelCommand.dll: configure the win-x64 build again")
-endif()
-set(staged_command_dll ${stage}/x64/${COMMAND_DLL_NAME})
-add_custom_command(OUTPUT ${staged_command_dll}
-  COMMAND ${sign_env} ${CMAKE_COMMAND} -DSOURCE=${TESSAVEL_RELEASE_x64_COMMAND_DLL} -DTARGET=${staged_command_dll}
-    -DSIGN=${sign_script} -DNAME=${COMMAND_DLL_NAME} -P ${PROJECT_SOURCE_DIR}/stage_dll.cmake
-  DEPENDS ${TESSAVEL_RELEASE_x64_COMMAND_DLL} ${PROJECT_SOURCE_DIR}/stage_dll.cmake
-  COMMENT "Staging ${COMMAND_DLL_NAME}"
-  VERBATIM)
+# Staged with the other programs of the Windows builds (installed_files.cmake).
+set(staged_command_dll ${installed_source_command_dll_x64})
 
 set(packer ${CMAKE_CURRENT_LIST_DIR}/make_package.py ${CMAKE_CURRENT_LIST_DIR}/publisher_name.py)
 if(signed)
@@ -63,7 +55,7 @@ if(signed)
   endif()
   set(publisher --publisher-from-certificate)
   set(sign_package COMMAND ${sign_env} ${sign_script} ${explorer_package})
-  set(explorer_package_setup EXPLORER_PACKAGE ${explorer_package} COMMAND_DLL ${staged_command_dll})
+  set(explorer_package_setup FILES explorer_package=${explorer_package} command_dll_x64=${staged_command_dll})
   set(package_comment "Packing and signing the Windows 11 package")
 else()
   set(publisher --publisher CN=Veskaro)

@@ -13,7 +13,7 @@ line end, a double quote inside doubled. openssl's own forms differ in keys
 and escapes, so the subject is read from the certificate's DER here.
 
     publisher_name.py CERTIFICATE.der   prints the Publisher of that certificate
-The certificate to sign with comes from the environment, as in sign.sh.
+The certificate to sign with comes from signing_settings.sh, as in sign.sh.
 """
 import os
 import subprocess
@@ -108,28 +108,16 @@ def subject_of(der):
 
 
 def certificate_der_from_signing_environment():
-    """The signing certificate in DER, from a .pfx/.p12 (its first certificate
-    with a key) or a PEM/DER certificate file; the password through its file."""
-    cert = os.environ.get("TESSAVEL_SIGN_CERT", "")
-    if not cert:
-        raise SystemExit("publisher_name.py: TESSAVEL_SIGN_CERT names no certificate")
-    pass_file = os.environ.get("TESSAVEL_SIGN_PASS_FILE", "")
-    if cert.lower().endswith((".pfx", ".p12")):
-        password = ["-passin", "file:" + pass_file] if pass_file else ["-passin", "pass:"]
-        pem = subprocess.run(["openssl", "pkcs12", "-in", cert, "-nokeys", "-clcerts"] + password,
-                             capture_output=True)
-        if pem.returncode != 0:
-            raise SystemExit("publisher_name.py: openssl could not read %s: %s"
-                             % (cert, pem.stderr.decode(errors="replace").strip()))
-        source = ["-in", "/dev/stdin"]
-        stdin = pem.stdout
-    else:
-        with open(cert, "rb") as f:
-            stdin = f.read()
-        source = ["-inform", "DER" if not stdin.lstrip().startswith(b"-----") else "PEM", "-in", "/dev/stdin"]
-    der = subprocess.run(["openssl", "x509", "-outform", "DER"] + source, input=stdin, capture_output=True)
+    """The signing certificate in DER, as signing_settings.sh reads it from
+    the environment (the one reader of the signing settings)."""
+    reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "signing_settings.sh")
+    pem = subprocess.run(["bash", reader, "signer-pem"], capture_output=True)
+    if pem.returncode != 0:
+        raise SystemExit("publisher_name.py: the signing certificate cannot be read: %s"
+                         % pem.stderr.decode(errors="replace").strip())
+    der = subprocess.run(["openssl", "x509", "-outform", "DER"], input=pem.stdout, capture_output=True)
     if der.returncode != 0:
-        raise SystemExit("publisher_name.py: %s holds no certificate openssl reads" % cert)
+        raise SystemExit("publisher_name.py: the signing settings name no certificate openssl reads")
     return der.stdout
 
 

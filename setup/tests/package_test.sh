@@ -14,7 +14,7 @@ read_package() { "$python3" "$top/setup/tests/read_package.py" "$1"; }
 clsid=$(sed -n 's/^set(TESSAVEL_CLSID_EXPLORERCOMMAND *\([0-9A-F-]*\))$/\1/p' "$top/server/identifiers.cmake")
 [ -n "$clsid" ] || fail "no TESSAVEL_CLSID_EXPLORERCOMMAND in identifiers.cmake"
 four_part_version=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
-installed_dll=$(sed -n 's/^!define COMMAND_DLL_FILE "\(.*\)"$/\1/p' "$top/setup/explorer_package.nsh")
+installed_dll=$(sed -n "s/^tessavel_installed_file(command_dll_x64 NAME \([^ ]*\) .*/\1/p" "$top/setup/installed_files.cmake")
 
 # expected_facts PUBLISHER SIGNED(0|1)
 expected_facts() {
@@ -63,7 +63,7 @@ configure_release() {
     -DTESSAVEL_DIST_DIR="$folder/dist" "$@" >>"$state/build.log" 2>&1
 }
 
-[ -n "$installed_dll" ] || fail "explorer_package.nsh names no COMMAND_DLL_FILE"
+[ -n "$installed_dll" ] || fail "installed_files.cmake names no command_dll_x64"
 expect_facts "$explorer_package" "CN=Veskaro" 0
 
 # The same package from a tree in another folder.
@@ -106,8 +106,8 @@ if grep -rqF -- "$password" "$state/build.log" "$state/signed"; then fail "the p
 makensis_of() { ninja -C "$1" -t commands "$2" | grep makensis | grep -F -- "$3" || true; }
 signed_setup=$(makensis_of "$state/signed" release "$state/signed/release-files/Tessavel-$version-setup.exe")
 unsigned_setup=$(makensis_of "$state/again" release "$state/again/release-files/Tessavel-$version-setup.exe")
-grep -qF -- "-DEXPLORER_PACKAGE=$signed_package" <<<"$signed_setup" || fail "the signed setup does not carry the package: $signed_setup"
-grep -qF -- "-DEXPLORER_PACKAGE=" <<<"$unsigned_setup" && fail "the unsigned setup carries the package: $unsigned_setup"
+grep -qF -- "-DINSTALLED_explorer_package_SOURCE=$signed_package" <<<"$signed_setup" || fail "the signed setup does not carry the package: $signed_setup"
+grep -qF -- "-DINSTALLED_explorer_package_SOURCE=" <<<"$unsigned_setup" && fail "the unsigned setup carries the package: $unsigned_setup"
 grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$signed_setup$unsigned_setup" && fail "a release setup takes the unsigned-package path"
 grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$(makensis_of "$state/again" release_test_setups Tessavel-package-setup.exe)" ||
   fail "the test setup does not take the unsigned-package path"

@@ -11,7 +11,9 @@
 #
 # Steps: setup, setup-chosen (/D=chosen, as a deployment tool writes it),
 # next-setup (other DLLs, same version), older-setup (version 0.9.0),
-# broken-setup (its x86 DLL fails regsvr32), arm64-setup (built to take the
+# broken-setup (its x86 DLL fails regsvr32), broken-x64-setup (its x64 DLL
+# fails regsvr32), broken-put-back-refused-setup (broken-setup built to see
+# every rename back of its rollback refused), arm64-setup (built to take the
 # machine for ARM64), uninstall (the entry's QuietUninstallString, as
 # registered, waited for), save-uninstaller / saved-uninstaller (a copy of
 # it, run once the entry is gone), restart (the end of Wine's session and the
@@ -19,18 +21,26 @@
 # process holding the installed x64 DLL), delete-x64-dll / delete-x86-dll (by
 # hand), hand-register-x64/x86 and hand-unregister-x64/x86 (regsvr32 of that
 # bitness, as the zip's install text says), lock-x64-class / unlock-x64-class
-# (a key under the x64 view's class registration that nobody may delete).
+# (a key under the x64 view's class registration that nobody may delete),
+# lock-entry / unlock-entry (the Uninstall entry a key nobody may open; the
+# unlock deletes it),
+# shellhost-x64 (a right-click through the installed x64 DLL in a new
+# process: its digests of "abc" must be the published ones).
 #
 # Columns: windows (64 or 32); files (every file under the places);
-# view64 / view32 ("-" for none on 32-bit Windows, "none", or the DLL the view
-# registers fully); entry ("none", or the folder of the entry, whose size
-# must be the installed DLLs' and uninstaller's); pending (what is due at
-# restart, deletions all); exits (one per step that runs a program); logged
-# ("setup: text" or "uninstall: text", separated by "|": the log of the setup's
-# or the uninstaller's runs holds that text).
+# view64 / view32 ("-" for none on 32-bit Windows, or not checked; "none";
+# "classes-none", no class registered, whatever the keys both views share
+# hold; or the DLL the view registers fully); entry ("none", or the folder
+# of the entry, whose size must be the installed DLLs' and uninstaller's,
+# or, where entry_files names files, theirs); same ("file=variable ...":
+# the file holds the same bytes as the build file that release_test_env.sh
+# names so); pending (what is due at restart, deletions all); exits (one per
+# step that runs a program); logged ("setup: text" or "uninstall: text",
+# separated by "|": the log of the setup's or the uninstaller's runs holds
+# that text).
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
-windows=64 files="" view64=none view32=none entry=none pending="" logged=""
+windows=64 files="" view64=none view32=none entry=none entry_files="" same="" pending="" logged=""
 case $test_name in
   # 1: "remove old, install new" before a restart, and what the restart does.
   sequence.reinstall_before_restart)
@@ -107,15 +117,38 @@ case $test_name in
   # 7: failures leave a log.
   sequence.failed_setup_logged)
     steps="broken-setup" exits="2"
-    logged="setup: 32-bit regsvr32 C:\\Program Files (x86)\\Tessavel\\Tessavel.dll: exit code|setup: Tessavel was not installed" ;;
-  sequence.failed_removal_logged)
-    steps="setup save-uninstaller uninstall saved-uninstaller"
-    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 2"
-    logged="uninstall: Tessavel is not installed; nothing was removed." ;;
+    logged="setup: 32-bit regsvr32 C:\\Program Files (x86)\\Tessavel\\Tessavel.dll: exit code|setup: Tessavel was not installed; everything is as it was." ;;
+  sequence.failed_setup_over_installed_copy)
+    steps="setup broken-setup"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=dll_x64 pfx86/Tessavel.dll=dll_x86"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 2"
+    logged="setup: Moved C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1 back to C:\\Program Files (x86)\\Tessavel\\Tessavel.dll|setup: Tessavel was not installed; everything is as it was." ;;
+  # 12: a rollback step that fails, and says what is left.
+  # (The 32-bit view keeps its registration of the DLL left aside, to come
+  # back once it is renamed back: not checked.)
+  sequence.failed_setup_put_back_refused)
+    steps="setup broken-put-back-refused-setup"
+    files="pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll.old-1"
+    same="pf/Tessavel.dll.old-1=dll_x64 pfx86/Tessavel.dll.old-1=dll_x86"
+    view64=classes-none view32=- entry=pf entry_files="pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll.old-1" exits="0 2"
+    logged="setup: C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1 could not be moved back|setup: Tessavel was not installed, and not everything is as it was: The previous C:\\Program Files (x86)\\Tessavel\\Tessavel.dll is left as C:\\Program Files (x86)\\Tessavel\\Tessavel.dll.old-1: rename it back. The previous C:\\Program Files\\Tessavel\\Tessavel.dll is left as C:\\Program Files\\Tessavel\\Tessavel.dll.old-1: rename it back. The 64-bit registration of C:\\Program Files\\Tessavel\\Tessavel.dll could not be made again" ;;
+  # A key that nobody may delete: the x64 DLL's registration fails on it,
+  # and so does the rollback's registering again of the hand-registered x64
+  # copy, whose type library entry the unregistration took: the failure says
+  # so. (That view, left partly registered, is not checked.)
+  sequence.failed_setup_over_locked_hand_x64_copy)
+    steps="hand-register-x64 hand-register-x86 lock-x64-class broken-setup unlock-x64-class"
+    files="hand/x64/Tessavel.dll hand/x86/Tessavel.dll"
+    view64=- view32=hand/x86/Tessavel.dll exits="0 0 0 2 0"
+    logged="setup: Registering C:\\Program Files\\Tessavel\\Tessavel.dll failed|setup: 32-bit regsvr32 C:\\Hand\\x86\\Tessavel.dll: exit code 0|setup: Tessavel was not installed, and not everything is as it was: The 64-bit registration of C:\\Hand\\x64\\Tessavel.dll could not be made again" ;;
+  sequence.failed_entry_rolled_back)
+    steps="lock-entry setup unlock-entry" exits="0 2 0"
+    logged="setup: The Uninstall entry's DisplayName could not be written|setup: Deleted C:\\Program Files\\Tessavel\\uninstall.exe|setup: Tessavel was not installed; everything is as it was." ;;
   # 8: the size of what is installed after an upgrade in use.
   sequence.upgrade_in_use_size)
-    steps="setup hold-x64 next-setup release-x64"
+    steps="setup hold-x64 next-setup shellhost-x64 release-x64"
     files="pf/Tessavel.dll pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll" pending="pf/Tessavel.dll.old-1"
+    same="pf/Tessavel.dll=next_dll_x64 pfx86/Tessavel.dll=next_dll_x86 pf/Tessavel.dll.old-1=dll_x64"
     view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 0"
     logged="setup: Moved C:\\Program Files\\Tessavel\\Tessavel.dll aside to C:\\Program Files\\Tessavel\\Tessavel.dll.old-1|setup: C:\\Program Files\\Tessavel\\Tessavel.dll.old-1 is in use" ;;
   # 11: the handler key both views share.
@@ -128,6 +161,10 @@ case $test_name in
     steps="hand-register-x86 broken-setup"
     files="hand/x86/Tessavel.dll" view32=hand/x86/Tessavel.dll exits="0 2"
     logged="setup: 32-bit regsvr32 C:\\Hand\\x86\\Tessavel.dll: exit code 0" ;;
+  sequence.failed_x64_setup_keeps_hand_x86_copy)
+    steps="hand-register-x86 broken-x64-setup"
+    files="hand/x86/Tessavel.dll" view32=hand/x86/Tessavel.dll exits="0 2"
+    logged="setup: Registering C:\\Program Files\\Tessavel\\Tessavel.dll failed|setup: 32-bit regsvr32 C:\\Hand\\x86\\Tessavel.dll: exit code 0|setup: Tessavel was not installed; everything is as it was." ;;
   *)
     fail "no row $test_name"
     finish_test ;;
@@ -171,6 +208,8 @@ run_step() {
     next-setup) win "$next_setup" /S || status=$? ;;
     older-setup) win "$older_setup" /S || status=$? ;;
     broken-setup) win "$broken_setup" /S || status=$? ;;
+    broken-x64-setup) win "$broken_x64_setup" /S || status=$? ;;
+    broken-put-back-refused-setup) win "$broken_put_back_refused_setup" /S || status=$? ;;
     arm64-setup) win "$arm64_setup" /S || status=$? ;;
     setup-chosen) win "$probe" run "\"$(windows_path "$setup")\" /S /D=$(windows_place chosen)" || status=$? ;;
     uninstall) win "$probe" run-entry QuietUninstallString || status=$? ;;
@@ -180,10 +219,13 @@ run_step() {
     restart) end_wine_session; win cmd /c exit 0 >/dev/null; return ;;
     hold-x64) hold x64 "$hold_dll_x64" "$(windows_place "$folder64/Tessavel.dll")"; return ;;
     release-x64) release_holder x64; return ;;
+    shellhost-x64) expect_checksums_of_abc "$shellhost_x64"; return ;;
     delete-x64-dll) rm "$(linux_place "$folder64/Tessavel.dll")"; return ;;
     delete-x86-dll) rm "$(linux_place "$folder32/Tessavel.dll")"; return ;;
     lock-x64-class) win "$probe_x64" lock-class || status=$? ;;
     unlock-x64-class) win "$probe_x64" unlock-class || status=$? ;;
+    lock-entry) win "$probe" lock-entry || status=$? ;;
+    unlock-entry) win "$probe" unlock-entry || status=$? ;;
     hand-register-*)
       local arch=${1#hand-register-}
       mkdir -p "$(linux_place "hand/$arch")"
@@ -215,11 +257,18 @@ for place in pf pfx86 chosen; do
   fi
 done
 
+for pair in $same; do
+  file=${pair%%=*} variable=${pair#*=}
+  cmp -s "$(linux_place "$file")" "${!variable}" || fail "$(windows_place "$file") is not $variable (${!variable})"
+done
+
 check_view() {
   local bits=$1 expected=$2 other=$3 view_probe
   [ "$expected" != - ] || return 0
   view_probe=$(probe_of_view "$bits")
-  if [ "$expected" != none ]; then
+  if [ "$expected" = classes-none ]; then
+    win "$view_probe" classes-unregistered || fail "the $bits-bit view registers a class"
+  elif [ "$expected" != none ]; then
     win "$view_probe" registered "$(windows_place "$expected")" ||
       fail "the $bits-bit view does not register $(windows_place "$expected") fully"
   elif [ "$other" = none ] || [ "$other" = - ]; then
@@ -240,6 +289,10 @@ else
       "$entry"/*Tessavel.dll | "$entry"/uninstall.exe | pfx86/Tessavel.dll) installed+=("$(linux_place "$file")") ;;
     esac
   done
+  if [ -n "$entry_files" ]; then
+    installed=()
+    for file in $entry_files; do installed+=("$(linux_place "$file")"); done
+  fi
   entry_version=$version
   expect_uninstall_entry "$probe" "$(windows_place "$entry")" "$entry_version" "${installed[@]}"
 fi

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <sddl.h>
-
 #include <string>
 
 #include "server/tests/registration/server_registry.h"
+#include "setup/tests/programs/key_security.h"
 #include "win32/registry_key.h"
 
 namespace tessavel::release_probe {
@@ -14,14 +13,6 @@ namespace {
 
 std::wstring LockKey() {
   return std::wstring(L"CLSID\\") + testing::kClsidCreateHash + L"\\InprocServer32\\Locked";
-}
-
-bool SetSecurity(HKEY key, const wchar_t* sddl) {
-  PSECURITY_DESCRIPTOR security = nullptr;
-  if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &security, nullptr)) return false;
-  const LSTATUS status = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, security);
-  LocalFree(security);
-  return status == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -32,14 +23,14 @@ int LockClassRegistration() {
                       nullptr, key.Put(), nullptr) != ERROR_SUCCESS) {
     return 1;
   }
-  return SetSecurity(key.Get(), testing::kUnreadable) ? 0 : 1;
+  return SetKeySecurity(key.Get(), testing::kUnreadable) ? 0 : 1;
 }
 
 int UnlockClassRegistration() {
   {
     RegistryKey key;
     if (RegOpenKeyExW(HKEY_CLASSES_ROOT, LockKey().c_str(), 0, WRITE_DAC, key.Put()) != ERROR_SUCCESS) return 1;
-    if (!SetSecurity(key.Get(), L"D:(A;;KA;;;WD)")) return 1;
+    if (!SetKeySecurity(key.Get(), L"D:(A;;KA;;;WD)")) return 1;
   }
   return RegDeleteKeyW(HKEY_CLASSES_ROOT, LockKey().c_str()) == ERROR_SUCCESS ? 0 : 1;
 }

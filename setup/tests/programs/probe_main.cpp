@@ -11,9 +11,12 @@
 //   release_probe run COMMAND_LINE     runs COMMAND_LINE as it is, waits
 //   release_probe lock-class           makes CLSID_CreateHash's server key undeletable
 //   release_probe unlock-class         makes it deletable again
+//   release_probe lock-entry           makes Tessavel's Uninstall entry a key nobody may open
+//   release_probe unlock-entry         opens it up and deletes it
 #include <string>
 
 #include "setup/tests/programs/class_lock.h"
+#include "setup/tests/programs/entry_lock.h"
 #include "setup/tests/programs/machine_registry_dump.h"
 #include "setup/tests/programs/probe_output.h"
 #include "setup/tests/programs/registered_command_run.h"
@@ -33,7 +36,9 @@ int wmain(int argc, wchar_t** argv) {
   if (command == L"run" && argc == 3) return RunCommandLine(argv[2]);
   if (command == L"lock-class" && argc == 2) return LockClassRegistration();
   if (command == L"unlock-class" && argc == 2) return UnlockClassRegistration();
+  if (command == L"lock-entry" && argc == 2) return LockUninstallEntry();
+  if (command == L"unlock-entry" && argc == 2) return UnlockUninstallEntry();
   PrintLine(L"usage: release_probe registered DLL | unregistered | classes-unregistered | uninstall-entry | pending-renames | registration |"
-            L" run-entry VALUE | run COMMAND_LINE | lock-class | unlock-class");
+            L" run-entry VALUE | run COMMAND_LINE | lock-class | unlock-class | lock-entry | unlock-entry");
   return 2;
 }
