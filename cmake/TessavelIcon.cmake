@@ -5,7 +5,8 @@
 #   tessavel_icon_png(OUTPUT file SIZE pixels)   one square PNG
 #   tessavel_icon_ico(OUTPUT file)               the .ico for resources, the setup and DisplayIcon
 #   tessavel_wizard_bitmap(OUTPUT file)          the setup wizard's side picture (a BMP)
-include_guard(GLOBAL)
+# Once per directory: the variables below belong to the scope that includes it.
+include_guard(DIRECTORY)
 
 set(TESSAVEL_ICON_SVG ${CMAKE_CURRENT_LIST_DIR}/../icon/tessavel.svg)
 get_filename_component(TESSAVEL_ICON_SVG ${TESSAVEL_ICON_SVG} ABSOLUTE)

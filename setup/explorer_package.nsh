@@ -1,13 +1,26 @@
 ; The Windows 11 entry: Explorer's first context menu takes commands only
 ; from packages with identity, so a setup that carries the signed package
-; installs TessavelCommand.dll and the package into the install folder and
-; registers the package with that folder as its external location, for the
-; user who runs the setup and provisioned for every user of the machine.
+; installs, beside Tessavel.dll, TessavelCommand.dll, Tessavel.exe (the
+; application the package declares), the logos the manifest names, the
+; package and TessavelPackage.ps1, and then registers the package the way
+; Microsoft gives for a machine-wide install of a package with external
+; location: staged with the install folder as its external location, then
+; provisioned for every user, each of whom gets it at their next sign-in.
+; Then, a step whose failure changes nothing, it is registered at once for
+; the account that runs the setup, unless that is Local System, which
+; Windows does not let register packages.
+;
 ; Only on 64-bit Windows 11 (build 22000 on) on an x64 processor, which
 ; targets.nsh decides, as installed_files.cmake names the files: elsewhere
 ; the classic entry alone serves. Nothing here fails the setup: a package
 ; that does not register leaves the classic entry working, and the finish
-; page says why the Windows 11 entry is missing.
+; page and the log say why the Windows 11 entry is missing.
+;
+; Each step is one run of TessavelPackage.ps1 in the 64-bit Windows
+; PowerShell. The command line is fixed text: the install folder and the
+; script's path reach PowerShell as environment variables that the script
+; reads, so no character of a folder's name is ever parsed as PowerShell.
+; A test build may pretend to run as Local System: makensis -DTEST_LOCAL_SYSTEM.
 !ifndef TESSAVEL_EXPLORER_PACKAGE_NSH
 !define TESSAVEL_EXPLORER_PACKAGE_NSH
 !include LogicLib.nsh
@@ -18,30 +31,31 @@
 !include targets.nsh
 
 !define PACKAGE_FILE "${INSTALLED_explorer_package_NAME}"
-!define COMMAND_DLL_FILE "${INSTALLED_command_dll_x64_NAME}"
+!define PACKAGE_SCRIPT_FILE "${INSTALLED_package_script_NAME}"
 ; PACKAGE_NAME, the package's identity name, comes from the build, which
-; writes it into the manifest too.
+; writes it into the manifest and the script too.
 !ifndef PACKAGE_NAME
   !error "PACKAGE_NAME is not defined"
 !endif
-; Every Tessavel package, provisioned or registered for any user, removed:
-; an upgrade and a second install register anew, the uninstaller leaves none.
-!define PACKAGE_REMOVAL "Get-AppxProvisionedPackage -Online | Where-Object { $$_.DisplayName -eq '${PACKAGE_NAME}' } | ForEach-Object { Remove-AppxProvisionedPackage -Online -PackageName $$_.PackageName }; Get-AppxPackage -AllUsers -Name '${PACKAGE_NAME}' | ForEach-Object { Remove-AppxPackage -Package $$_.PackageFullName -AllUsers }"
-; The unsigned-package path is for the decision tests' setups only.
-!ifdef PACKAGE_UNSIGNED_FOR_TESTS
-  !define PACKAGE_ADD_OPTIONS " -AllowUnsigned"
-!else
-  !define PACKAGE_ADD_OPTIONS ""
+; How long one PowerShell run may take before it is ended and counted as a
+; failure. Each step on this small package takes seconds; provisioning,
+; through DISM, the longest, up to a minute on a slow machine. Three minutes
+; leave room for a busy one, and a whole install (three runs) stays under ten
+; minutes, well inside the time deployment tools give an install. nsExec
+; counts the limit from PowerShell's last output, and the script writes only
+; when its step ends, so for it the limit is the run's.
+!ifndef POWERSHELL_TIME_LIMIT_SECONDS
+  !define POWERSHELL_TIME_LIMIT_SECONDS 180
 !endif
+!define /math POWERSHELL_TIME_LIMIT_MS ${POWERSHELL_TIME_LIMIT_SECONDS} * 1000
 
-Var PackageNote     ; for the finish page: "", or why the Windows 11 entry is missing
-Var PackageResult
+Var PackageNote     ; for the finish page: "", or what became of the Windows 11 entry
+Var PackageFailure  ; why the Windows 11 entry is missing, "" while all is well
+Var PackageResult   ; the last step's exit code, "timeout" or "error"
+Var PackageOutput   ; what it wrote
 !ifdef INSTALLED_explorer_package_CARRIED
 Var PackageFileFailure ; what went wrong placing one of the entry's files
-Var PackageFolder   ; the install folder as a PowerShell string's contents
-Var PackageFolderLength
-Var PackageIndex
-Var PackageChar
+Var PackageLocalSystem
 !endif
 
 ; Each file of the Windows 11 entry, replaced as every installed file is.
@@ -50,14 +64,14 @@ Var PackageChar
   !ifdef INSTALLED_${ID}_CARRIED
   StrCpy $Aside_${ID} ""
   StrCpy $Placed_${ID} 0
-  ${If} $PackageNote == ""
+  ${If} $PackageFailure == ""
   ${AndIf} $Here_${ID} == 1
     StrCpy $PackageFileFailure ""
     !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteCarriedFile "${INSTALLED_${ID}_SOURCE}" $Aside_${ID} $Placed_${ID} $PackageFileFailure
     ${If} $PackageFileFailure == "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be moved aside."
-      StrCpy $PackageNote "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be replaced"
+      StrCpy $PackageFailure "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be replaced"
     ${ElseIf} $PackageFileFailure != ""
-      StrCpy $PackageNote "the package's files could not be written to $INSTDIR"
+      StrCpy $PackageFailure "the package's files could not be written to $INSTDIR"
     ${EndIf}
   ${EndIf}
   !endif
@@ -87,76 +101,153 @@ Var PackageChar
   !endif
 !macroend
 
-; $PackageFolder: $INSTDIR with each ' doubled, as a single-quoted PowerShell
-; string holds it.
-!macro QuoteInstallFolder
-  StrCpy $PackageFolder ""
-  StrCpy $PackageIndex 0
-  ${Do}
-    StrCpy $PackageChar "$INSTDIR" 1 $PackageIndex
-    ${IfThen} $PackageChar == "" ${|} ${ExitDo} ${|}
-    StrCpy $PackageFolder "$PackageFolder$PackageChar"
-    ${If} $PackageChar == "'"
-      StrCpy $PackageFolder "$PackageFolder'"
+; OUT gets 1 when the setup runs as Local System (S-1-5-18), as deployment
+; tools run it, else 0: the user of the process token, compared with the
+; well-known SID (WinLocalSystemSid, 22).
+!macro ReadWhetherLocalSystem OUT
+  !ifdef TEST_LOCAL_SYSTEM
+    StrCpy ${OUT} 1
+  !else
+    Push $0
+    Push $1
+    Push $2
+    StrCpy ${OUT} 0
+    System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r0) i .r1'
+    ${If} $1 != 0
+      System::Alloc 256
+      Pop $2
+      System::Call 'advapi32::GetTokenInformation(p r0, i 1, p r2, i 256, *i .r1) i .r1'
+      ${If} $1 != 0
+        System::Call '*$2(p .r1)'
+        System::Call 'advapi32::IsWellKnownSid(p r1, i 22) i .r1'
+        ${If} $1 != 0
+          StrCpy ${OUT} 1
+        ${EndIf}
+      ${EndIf}
+      System::Free $2
+      System::Call 'kernel32::CloseHandle(p r0)'
     ${EndIf}
-    IntOp $PackageIndex $PackageIndex + 1
-  ${Loop}
+    Pop $2
+    Pop $1
+    Pop $0
+  !endif
 !macroend
 
-; Runs SCRIPT in the 64-bit Windows PowerShell, found by its full path (a
-; 32-bit setup reaches System32's own with redirection off), its output in
-; the details; $PackageResult gets the exit code, or "error".
-!macro RunPowerShell SCRIPT
+; Runs STEP of the script at SCRIPT in the 64-bit Windows PowerShell, found
+; by its full path (a 32-bit setup reaches System32's own with redirection
+; off), for at most POWERSHELL_TIME_LIMIT_SECONDS. The folder and the script
+; go through the environment, from registers, never through a command line.
+; $PackageResult gets the exit code, "timeout" or "error" (not started),
+; $PackageOutput what the step wrote; both are logged.
+!macro RunPackageStep SCRIPT STEP
+  Push $0
+  StrCpy $0 "$INSTDIR"
+  System::Call 'kernel32::SetEnvironmentVariableW(w "TESSAVEL_INSTALL_FOLDER", w r0)'
+  StrCpy $0 "${SCRIPT}"
+  System::Call 'kernel32::SetEnvironmentVariableW(w "TESSAVEL_PACKAGE_SCRIPT", w r0)'
+  !ifdef PACKAGE_UNSIGNED_FOR_TESTS
+    System::Call 'kernel32::SetEnvironmentVariableW(w "TESSAVEL_PACKAGE_UNSIGNED", w "1")'
+  !endif
+  Pop $0
   ${DisableX64FSRedirection}
-  nsExec::ExecToLog `"$SYSDIR\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "$$ErrorActionPreference = 'Stop'; ${SCRIPT}"`
+  nsExec::ExecToStack /TIMEOUT=${POWERSHELL_TIME_LIMIT_MS} `"$SYSDIR\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($$env:TESSAVEL_PACKAGE_SCRIPT))) ${STEP}"`
   Pop $PackageResult
+  Pop $PackageOutput
   ${EnableX64FSRedirection}
+  ${If} $PackageResult == "timeout"
+    !insertmacro Log "Windows 11 package, ${STEP}: PowerShell did not finish within ${POWERSHELL_TIME_LIMIT_SECONDS} seconds and was ended."
+  ${ElseIf} $PackageResult == "error"
+    !insertmacro Log "Windows 11 package, ${STEP}: PowerShell could not be started ($SYSDIR\WindowsPowerShell\v1.0\powershell.exe)."
+  ${Else}
+    !insertmacro Log "Windows 11 package, ${STEP}: PowerShell exit code $PackageResult."
+  ${EndIf}
+  ${If} $PackageOutput != ""
+    !insertmacro Log "$PackageOutput"
+  ${EndIf}
 !macroend
+
+; $PackageFailure: why WHAT (a step, "staging" or "provisioning") left no
+; Windows 11 entry, from $PackageResult.
+!macro PackageStepFailed WHAT
+  ${If} $PackageResult == "timeout"
+    StrCpy $PackageFailure "${WHAT} Tessavel's package took longer than ${POWERSHELL_TIME_LIMIT_SECONDS} seconds, and PowerShell was ended"
+  ${ElseIf} $PackageResult == "error"
+    StrCpy $PackageFailure "Windows PowerShell, which ${WHAT} Tessavel's package needs, could not be started"
+  ${Else}
+    StrCpy $PackageFailure "${WHAT} Tessavel's package with Windows failed (PowerShell: exit code $PackageResult)"
+  ${EndIf}
+!macroend
+
+!ifdef INSTALLED_explorer_package_CARRIED
+; Stage, provision, then register for this account; $PackageNote and
+; $PackageFailure say what came of it.
+!macro RegisterExplorerPackage
+  !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Stage
+  ${If} $PackageResult != 0
+    !insertmacro PackageStepFailed "staging"
+  ${Else}
+    !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Provision
+    ${If} $PackageResult != 0
+      !insertmacro PackageStepFailed "provisioning"
+    ${EndIf}
+  ${EndIf}
+  ${If} $PackageFailure == ""
+    !insertmacro ReadWhetherLocalSystem $PackageLocalSystem
+    ${If} $PackageLocalSystem == 1
+      StrCpy $PackageNote "Tessavel's package is provisioned for every user of this computer: each user gets the entry in Windows 11's first context menu at their next sign-in. (The setup runs as Local System, for which Windows registers no package.)"
+    ${Else}
+      !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Register
+      ${If} $PackageResult == 0
+        StrCpy $PackageNote "The entry in Windows 11's first context menu appears once Explorer restarts: sign out and in again, or restart Explorer. Every other user gets it at their next sign-in."
+      ${Else}
+        !insertmacro Log "Registering Tessavel's package for this account at once failed; it is provisioned all the same, so this account gets the entry at its next sign-in, as every user does."
+        StrCpy $PackageNote "Tessavel's package is provisioned for every user of this computer: each user, you too, gets the entry in Windows 11's first context menu at their next sign-in."
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+!macroend
+!endif
 
 !macro InstallExplorerPackage
   StrCpy $PackageNote ""
+  StrCpy $PackageFailure ""
 !ifdef INSTALLED_explorer_package_CARRIED
   ${If} $Here_explorer_package == 1
     !insertmacro ForEachInstalledFile PlacePackageFile
-    ${If} $PackageNote != ""
+    ${If} $PackageFailure != ""
       !insertmacro ForEachInstalledFileReversed TakeBackPackageFile
     ${EndIf}
-    ${If} $PackageNote == ""
-      !insertmacro QuoteInstallFolder
-      ; The command, about 560 characters and the folder, must fit an NSIS
-      ; string (1024 characters), which would cut it off unnoticed.
-      StrLen $PackageFolderLength $PackageFolder
-      ${If} $PackageFolderLength > 400
-        StrCpy $PackageNote "the install folder's path is too long for the registration command"
-      ${EndIf}
-    ${EndIf}
-    ${If} $PackageNote == ""
-      !insertmacro RunPowerShell "${PACKAGE_REMOVAL}; $$d = '$PackageFolder'; $$p = Join-Path $$d ${PACKAGE_FILE}; Add-AppxPackage -Path $$p -ExternalLocation $$d${PACKAGE_ADD_OPTIONS}; Add-AppxProvisionedPackage -Online -PackagePath $$p"
-      !insertmacro Log "Registering the Windows 11 package: $PackageResult"
-      ${If} $PackageResult != 0
-        StrCpy $PackageNote "registering Tessavel's package with Windows failed (PowerShell: $PackageResult)"
-      ${EndIf}
+    ${If} $PackageFailure == ""
+      !insertmacro RegisterExplorerPackage
     ${EndIf}
     !insertmacro ForEachInstalledFile DropPreviousPackageFile
-    ${If} $PackageNote != ""
-      !insertmacro Log "No Windows 11 entry: $PackageNote."
-      StrCpy $PackageNote "$\r$\n$\r$\nThe entry in Windows 11's first context menu is missing: $PackageNote. The entry under $\"Show more options$\" works."
+    ${If} $PackageFailure != ""
+      StrCpy $PackageNote "The entry in Windows 11's first context menu is missing: $PackageFailure. The entry under $\"Show more options$\" works."
     ${EndIf}
+    !insertmacro Log "$PackageNote"
+    StrCpy $PackageNote "$\r$\n$\r$\n$PackageNote"
   ${EndIf}
 !endif
 !macroend
 
 ; Before the files go (the uninstaller removes them with every installed
 ; file, a TessavelCommand.dll that Explorer holds moved aside and deleted
-; when Windows restarts): the registration. A registration that cannot be
-; removed is reported and does not stop the removal.
+; when Windows restarts): the provisioning and every user's registration,
+; by the uninstaller's own copy of the script (from an uninstaller that
+; carries none, the installed one). A registration that cannot be removed
+; is reported and does not stop the removal.
 !macro UninstallExplorerPackage
   ${If} $On_windows11_x64 == 1
   ${AndIf} ${FileExists} "$INSTDIR\${PACKAGE_FILE}"
-    !insertmacro RunPowerShell "${PACKAGE_REMOVAL}"
-    !insertmacro Log "Removing the Windows 11 package: $PackageResult"
+    !ifdef INSTALLED_package_script_CARRIED
+      InitPluginsDir
+      File "/oname=$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}" "${INSTALLED_package_script_SOURCE}"
+      !insertmacro RunPackageStep "$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}" Remove
+    !else
+      !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Remove
+    !endif
     ${If} $PackageResult != 0
-      !insertmacro Log "The Windows 11 package is still registered; in PowerShell as administrator: Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
+      !insertmacro Log "Tessavel's package may still be registered or provisioned; in PowerShell as administrator: Get-AppxProvisionedPackage -Online | Where-Object DisplayName -eq ${PACKAGE_NAME} | Remove-AppxProvisionedPackage -Online; Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
     ${EndIf}
   ${EndIf}
 !macroend

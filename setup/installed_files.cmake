@@ -18,7 +18,9 @@
 #            (TESSAVEL_RELEASE_<arch>_<what>: a program of that build, staged
 #            into stage/<arch>/ and signed when the release is), or one that
 #            the release project sets itself (explorer_package, the Windows
-#            11 package); or UNINSTALLER, the uninstaller that the setup writes
+#            11 package; package_script, its PowerShell steps; the logos,
+#            package/package.cmake); or UNINSTALLER, the uninstaller that the
+#            setup writes
 #   FOLDER   64       the 64-bit folder (Program Files\Tessavel, or the folder
 #                     /D names), on 64-bit Windows only
 #            32       the 32-bit folder (Program Files (x86)\Tessavel, or
@@ -75,5 +77,14 @@ endmacro()
 tessavel_installed_file(dll_x64 NAME Tessavel.dll FROM TESSAVEL_RELEASE_x64_DLL FOLDER 64 WINDOWS windows_x64 REGISTER 64)
 tessavel_installed_file(dll_x86 NAME Tessavel.dll FROM TESSAVEL_RELEASE_x86_DLL FOLDER 32 WINDOWS windows_x64 windows_x86 REGISTER 32)
 tessavel_installed_file(command_dll_x64 NAME TessavelCommand.dll FROM TESSAVEL_RELEASE_x64_COMMAND_DLL FOLDER install WINDOWS windows11_x64)
+# The application the package declares, the logos its manifest names (in the
+# package and, at the same paths, here, where Windows looks for them) and the
+# PowerShell steps that stage, provision, register and remove it; the
+# package last, once everything it names is in place.
+tessavel_installed_file(package_app_x64 NAME Tessavel.exe FROM TESSAVEL_RELEASE_x64_PACKAGE_APP FOLDER install WINDOWS windows11_x64)
+tessavel_installed_file(store_logo NAME StoreLogo.png FROM package_store_logo FOLDER install WINDOWS windows11_x64)
+tessavel_installed_file(square150_logo NAME Square150x150Logo.png FROM package_square150_logo FOLDER install WINDOWS windows11_x64)
+tessavel_installed_file(square44_logo NAME Square44x44Logo.png FROM package_square44_logo FOLDER install WINDOWS windows11_x64)
+tessavel_installed_file(package_script NAME TessavelPackage.ps1 FROM package_script FOLDER install WINDOWS windows11_x64)
 tessavel_installed_file(explorer_package NAME Tessavel.msix FROM explorer_package FOLDER install WINDOWS windows11_x64)
 tessavel_installed_file(uninstaller NAME uninstall.exe FROM UNINSTALLER FOLDER install WINDOWS windows_x64 windows_x86)

@@ -2,10 +2,13 @@
 ;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DWIZARD_BITMAP=wizard.bmp -DIDENTIFIERS_NSH=identifiers.nsh
 ;            -DINSTALLED_FILES_NSH=installed_files.nsh -DPACKAGE_NAME=...
 ;            -DINSTALLED_<ID>_SOURCE=file ... [-DSIGN_COMMAND=...] [-DABOUT_URL=... -DHELP_URL=...]
-;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] tessavel.nsi
+;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] [-DTEST_LOCAL_SYSTEM]
+;            [-DPACKAGE_UNSIGNED_FOR_TESTS] [-DPOWERSHELL_TIME_LIMIT_SECONDS=n] tessavel.nsi
 ; (installed_files.nsh is written from installed_files.cmake; one
 ; INSTALLED_<ID>_SOURCE for each file of it the setup carries. The TEST_
-; defines make test setups: a pretended machine, a refused rename back.)
+; defines make test setups: a pretended machine, a refused rename back, a
+; setup that takes itself for Local System; so do an unsigned Windows 11
+; package and a shorter limit on each PowerShell run than the 180 seconds.)
 ;   setup.exe [/S] [/D=folder]   (/D last, unquoted, as NSIS reads it)
 ; Exit codes: 0 installed (a DLL that a program still holds is moved aside and
 ; deleted at the next restart; nothing waits for that restart), 1 cancelled,

@@ -2,12 +2,13 @@ cmake_policy(SET CMP0057 NEW)
 # Checks the machine, the export and the import tables of a built DLL with
 # objdump (binutils' or llvm's, whose listings differ) and llvm-readobj:
 #   cmake -DOBJDUMP=... -DREADOBJ=... -DMACHINE=0x... -DDLL=... [-DMODULE_NAME=...]
-#         [-DEXPORTS=ordinal:name,...] -P check_dll_file.cmake
+#         [-DEXPORTS=ordinal:name,...] [-DNO_EXPORTS=ON] -P check_dll_file.cmake
 # Explorer loads only a DLL of its own machine; the shell loads the DLL by its
 # COM entry points, by name; the DLL must import nothing but system DLLs, so
 # that it loads on a clean Windows and no runtime DLL planted beside it can be
 # picked up. Without MODULE_NAME and EXPORTS, the DLL checked is Tessavel.dll
-# with its four entry points.
+# with its four entry points; with NO_EXPORTS, a program that exports nothing,
+# whose machine and imports are checked alike.
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
@@ -39,7 +40,11 @@ endif()
 string(TOLOWER "${dump}" lower_dump)
 string(TOLOWER "${MODULE_NAME}" module_pattern)
 string(REPLACE "." "\\." module_pattern "${module_pattern}")
-if(NOT lower_dump MATCHES "name[ \t]+[0-9a-f]+[ \t]+${module_pattern}[\r\n]"
+if(NO_EXPORTS)
+  if(dump MATCHES "The Export Tables" OR dump MATCHES "Export Table:")
+    list(APPEND failures "it has an export table")
+  endif()
+elseif(NOT lower_dump MATCHES "name[ \t]+[0-9a-f]+[ \t]+${module_pattern}[\r\n]"
    AND NOT lower_dump MATCHES "dll name: ${module_pattern}[\r\n]")
   list(APPEND failures "the export directory does not name the module ${MODULE_NAME}")
 endif()
@@ -67,7 +72,7 @@ else()
     list(APPEND found "${ordinal}:${name}")
   endforeach()
 endif()
-if(NOT found STREQUAL EXPORTS)
+if(NOT NO_EXPORTS AND NOT found STREQUAL EXPORTS)
   list(APPEND failures "exports are [${found}], expected [${EXPORTS}]")
 endif()
 
@@ -92,4 +97,8 @@ if(failures)
 endif()
 list(JOIN imports ", " text)
 list(LENGTH EXPORTS export_count)
+if(NO_EXPORTS)
+  message(STATUS "${DLL}: machine ${machine}, no exports; ${text}")
+  return()
+endif()
 message(STATUS "${DLL}: machine ${machine}, ${export_count} exports with ordinals 1-${export_count}, module ${MODULE_NAME}; ${text}")

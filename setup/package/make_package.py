@@ -6,7 +6,7 @@ given files, then AppxManifest.xml, AppxBlockMap.xml and [Content_Types].xml.
                     (--publisher NAME | --publisher-from-certificate)
                     NAME=PATH...
 
-NAME is the file's name in the package ("Assets/StoreLogo.png"). The manifest
+NAME is the file's name in the package ("StoreLogo.png"). The manifest
 template's "@PUBLISHER@" becomes the publisher, written as XML text.
 
 The same inputs give the same bytes: the entries in a fixed order, each with

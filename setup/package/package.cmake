@@ -3,9 +3,17 @@
 # Included by the release project after the signing settings; it sets
 #   explorer_package        the package (signed when a certificate is given)
 #   staged_command_dll      TessavelCommand.dll as the setup installs it
-#   explorer_package_setup  the arguments of tessavel_setup() that make a
-#                           setup carry both: empty without a certificate,
-#                           since Windows installs no unsigned package
+#   staged_package_app      Tessavel.exe, the package's application, likewise
+#   package_store_logo, package_square150_logo, package_square44_logo
+#                           the logos the manifest names, in the package and
+#                           at the same paths in the install folder
+#   package_script          TessavelPackage.ps1, the PowerShell steps that
+#                           stage, provision, register and remove the package
+#   explorer_package_files  the FILES of tessavel_setup() that make a setup
+#                           carry the package and every file that goes with it
+#   explorer_package_setup  those FILES for the release setup: empty without
+#                           a certificate, since Windows installs no unsigned
+#                           package
 include(${PROJECT_SOURCE_DIR}/../server/identifiers.cmake)
 include(${PROJECT_SOURCE_DIR}/../cmake/TessavelIcon.cmake)
 # Debian's own Python first; the packer needs nothing beyond its standard library.
@@ -15,6 +23,7 @@ set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(explorer_package ${package_dir}/${TESSAVEL_INSTALLED_explorer_package_NAME})
 set(PACKAGE_NAME Veskaro.Tessavel)
 set(COMMAND_DLL_NAME ${TESSAVEL_INSTALLED_command_dll_x64_NAME})
+set(PACKAGE_APP_NAME ${TESSAVEL_INSTALLED_package_app_x64_NAME})
 
 # A package version has four parts.
 string(REGEX MATCHALL "[0-9]+" version_parts "${version}")
@@ -25,37 +34,54 @@ while(part_count LESS 4)
 endwhile()
 list(JOIN version_parts "." PACKAGE_VERSION)
 
-# The logos in the sizes their manifest entries name.
+# The logos in the sizes their manifest entries name, at the top of the
+# package and of the install folder, named as installed_files.cmake names them.
 set(package_files "")
 set(package_inputs "")
-foreach(logo IN ITEMS "STORE_LOGO;StoreLogo;50" "SQUARE150_LOGO;Square150x150Logo;150" "SQUARE44_LOGO;Square44x44Logo;44")
+foreach(logo IN ITEMS "STORE_LOGO;store_logo;50" "SQUARE150_LOGO;square150_logo;150" "SQUARE44_LOGO;square44_logo;44")
   list(GET logo 0 variable)
-  list(GET logo 1 name)
+  list(GET logo 1 id)
   list(GET logo 2 size)
-  set(${variable} "Assets\\${name}.png")
-  tessavel_icon_png(OUTPUT ${package_dir}/logos/${name}.png SIZE ${size})
-  list(APPEND package_files Assets/${name}.png=${package_dir}/logos/${name}.png)
-  list(APPEND package_inputs ${package_dir}/logos/${name}.png)
+  set(name ${TESSAVEL_INSTALLED_${id}_NAME})
+  set(${variable} ${name})
+  set(package_${id} ${package_dir}/logos/${name})
+  tessavel_icon_png(OUTPUT ${package_${id}} SIZE ${size})
+  list(APPEND package_files ${name}=${package_${id}})
+  list(APPEND package_inputs ${package_${id}})
 endforeach()
 set(PUBLISHER "@PUBLISHER@")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/AppxManifest.xml.in ${package_dir}/AppxManifest.xml.in @ONLY)
 
+# The PowerShell steps, with the package's name and version written in.
+set(package_script ${package_dir}/${TESSAVEL_INSTALLED_package_script_NAME})
+set(PACKAGE_SCRIPT_NAME ${TESSAVEL_INSTALLED_package_script_NAME})
+set(PACKAGE_FILE_NAME ${TESSAVEL_INSTALLED_explorer_package_NAME})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/TessavelPackage.ps1.in ${package_script} @ONLY NEWLINE_STYLE CRLF)
+
 # Staged with the other programs of the Windows builds (installed_files.cmake).
 set(staged_command_dll ${installed_source_command_dll_x64})
+set(staged_package_app ${installed_source_package_app_x64})
+
+set(explorer_package_files FILES explorer_package=${explorer_package} command_dll_x64=${staged_command_dll}
+  package_app_x64=${staged_package_app} store_logo=${package_store_logo} square150_logo=${package_square150_logo}
+  square44_logo=${package_square44_logo} package_script=${package_script})
 
 set(packer ${CMAKE_CURRENT_LIST_DIR}/make_package.py ${CMAKE_CURRENT_LIST_DIR}/publisher_name.py)
 if(signed)
-  # APPX signing came with osslsigncode 2.7; Debian 12's own is 2.5.
+  # APPX signing came with osslsigncode 2.7, but 2.7 and 2.8 write packages
+  # that Windows refuses ("Error in parsing the app package"): 2.9 fixed the
+  # order of the central directory. The DLLs and the setup sign with 2.5 on;
+  # Debian 12's own is 2.5, so the package asks for a newer one.
   find_program(OSSLSIGNCODE osslsigncode REQUIRED)
   execute_process(COMMAND ${OSSLSIGNCODE} --version OUTPUT_VARIABLE osslsigncode_output ERROR_QUIET)
   string(REGEX MATCH "osslsigncode ([0-9]+\\.[0-9]+)" _ "${osslsigncode_output}")
-  if(NOT CMAKE_MATCH_1 OR CMAKE_MATCH_1 VERSION_LESS 2.7)
+  if(NOT CMAKE_MATCH_1 OR CMAKE_MATCH_1 VERSION_LESS 2.9)
     message(FATAL_ERROR "${OSSLSIGNCODE} is version '${CMAKE_MATCH_1}': signing the Windows 11 package (APPX) "
-      "needs osslsigncode 2.7 or later")
+      "needs osslsigncode 2.9 or later (2.7 and 2.8 write packages Windows refuses to install)")
   endif()
   set(publisher --publisher-from-certificate)
   set(sign_package COMMAND ${sign_env} ${sign_script} ${explorer_package})
-  set(explorer_package_setup FILES explorer_package=${explorer_package} command_dll_x64=${staged_command_dll})
+  set(explorer_package_setup ${explorer_package_files})
   set(package_comment "Packing and signing the Windows 11 package")
 else()
   set(publisher --publisher CN=Veskaro)
@@ -73,4 +99,4 @@ add_custom_command(OUTPUT ${explorer_package}
   DEPENDS ${packer} ${package_inputs} ${package_dir}/AppxManifest.xml.in
   COMMENT "${package_comment}"
   VERBATIM)
-add_custom_target(explorer_package ALL DEPENDS ${explorer_package} ${staged_command_dll})
+add_custom_target(explorer_package ALL DEPENDS ${explorer_package} ${staged_command_dll} ${staged_package_app})

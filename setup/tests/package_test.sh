@@ -7,7 +7,8 @@
 # folder. Signed with a throw-away certificate whose subject needs Windows'
 # quoting, it verifies with osslsigncode against that certificate, names that
 # subject as its Publisher, and is still sound; the password appears in no
-# log. An osslsigncode older than 2.7 stops the build with a clear message.
+# log; Tessavel.exe and TessavelCommand.dll are signed with it. An
+# osslsigncode older than 2.9 stops the build with a clear message.
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
 read_package() { "$python3" "$top/setup/tests/read_package.py" "$1"; }
@@ -15,6 +16,7 @@ clsid=$(sed -n 's/^set(TESSAVEL_CLSID_EXPLORERCOMMAND *\([0-9A-F-]*\))$/\1/p' "$
 [ -n "$clsid" ] || fail "no TESSAVEL_CLSID_EXPLORERCOMMAND in identifiers.cmake"
 four_part_version=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
 installed_dll=$(sed -n "s/^tessavel_installed_file(command_dll_x64 NAME \([^ ]*\) .*/\1/p" "$top/setup/installed_files.cmake")
+installed_app=$(sed -n "s/^tessavel_installed_file(package_app_x64 NAME \([^ ]*\) .*/\1/p" "$top/setup/installed_files.cmake")
 
 # expected_facts PUBLISHER SIGNED(0|1)
 expected_facts() {
@@ -22,9 +24,9 @@ expected_facts() {
   cat <<FACTS
 zip: every entry's CRC matches
 zip: no data descriptors, no ZIP64
-entry Assets/StoreLogo.png: stored, image/png
-entry Assets/Square150x150Logo.png: stored, image/png
-entry Assets/Square44x44Logo.png: stored, image/png
+entry StoreLogo.png: stored, image/png
+entry Square150x150Logo.png: stored, image/png
+entry Square44x44Logo.png: stored, image/png
 entry AppxManifest.xml: stored, application/vnd.ms-appx.manifest+xml
 entry AppxBlockMap.xml: stored, application/vnd.ms-appx.blockmap+xml
 FACTS
@@ -38,12 +40,13 @@ publisher: $publisher
 external content: true
 capabilities: runFullTrust unvirtualizedResources
 applications: 1
+application: Id=Tessavel Executable=$installed_app
 app list entry: none
 com class: Id=$clsid Path=$installed_dll ThreadingModel=STA
 verb: windows.fileExplorerContextMenus ItemType=* Id=CreateChecksums Clsid=$clsid
-logo Logo: Assets\\StoreLogo.png, 50x50 PNG
-logo Square150x150Logo: Assets\\Square150x150Logo.png, 150x150 PNG
-logo Square44x44Logo: Assets\\Square44x44Logo.png, 44x44 PNG
+logo Logo: StoreLogo.png, 50x50 PNG
+logo Square150x150Logo: Square150x150Logo.png, 150x150 PNG
+logo Square44x44Logo: Square44x44Logo.png, 44x44 PNG
 FACTS
 }
 
@@ -97,8 +100,10 @@ signed_package=$state/signed/package/Tessavel.msix
 osslsigncode verify -CAfile "$cert/cert.pem" -in "$signed_package" >"$state/verify.log" 2>&1 ||
   fail "the signed package does not verify against the test's certificate: $(cat "$state/verify.log")"
 expect_facts "$signed_package" "$windows_subject" 1
-osslsigncode verify -CAfile "$cert/cert.pem" -in "$state/signed/stage/x64/TessavelCommand.dll" >"$state/verify.log" 2>&1 ||
-  fail "the staged TessavelCommand.dll is not signed with the test's certificate: $(cat "$state/verify.log")"
+for program in TessavelCommand.dll Tessavel.exe; do
+  osslsigncode verify -CAfile "$cert/cert.pem" -in "$state/signed/stage/x64/$program" >"$state/verify.log" 2>&1 ||
+    fail "the staged $program is not signed with the test's certificate: $(cat "$state/verify.log")"
+done
 if grep -rqF -- "$password" "$state/build.log" "$state/signed"; then fail "the password stands in a log or the build folder"; fi
 
 # The release setup carries the package only when it is signed, and never
@@ -112,15 +117,27 @@ grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$signed_setup$unsigned_setup" && 
 grep -qF -- "-DPACKAGE_UNSIGNED_FOR_TESTS" <<<"$(makensis_of "$state/again" release_test_setups Tessavel-package-setup.exe)" ||
   fail "the test setup does not take the unsigned-package path"
 
-# An osslsigncode that cannot sign packages.
-mkdir -p "$state/old-osslsigncode"
-printf '#!/bin/sh\necho "osslsigncode 2.5, using:"\n' >"$state/old-osslsigncode/osslsigncode"
-chmod +x "$state/old-osslsigncode/osslsigncode"
-if PATH=$state/old-osslsigncode:$PATH configure_release "$state/old" -DTESSAVEL_SIGN_CERT="$cert/cert.pfx" \
-  -DTESSAVEL_SIGN_PASS_FILE="$cert/pass"; then
-  fail "the release configured with osslsigncode 2.5"
-fi
-tr -s ' \n' ' ' <"$state/build.log" |
-  grep -qF "is version '2.5': signing the Windows 11 package (APPX) needs osslsigncode 2.7 or later" ||
-  fail "no clear message about the old osslsigncode: $(tail -5 "$state/build.log")"
+# The PowerShell steps: every placeholder filled, and only ASCII, since
+# Windows PowerShell reads a script file without a byte-order mark in the
+# ANSI code page.
+grep -q '@[A-Z_]*@' "$package_script" && fail "TessavelPackage.ps1 keeps a placeholder: $(grep '@[A-Z_]*@' "$package_script")"
+LC_ALL=C grep -q '[^ -~[:space:]]' "$package_script" && fail "TessavelPackage.ps1 holds characters beyond ASCII"
+grep -qF "\$name = '$package_name'" "$package_script" || fail "TessavelPackage.ps1 does not name the package $package_name"
+grep -qF "\$version = '$four_part_version'" "$package_script" || fail "TessavelPackage.ps1 does not hold the version $four_part_version"
+
+# osslsigncode versions that cannot sign packages (2.5), or that write
+# packages Windows refuses (2.7 and 2.8, before the central directory's
+# order was fixed): the build stops and says so.
+for old_version in 2.5 2.8; do
+  mkdir -p "$state/osslsigncode-$old_version"
+  printf '#!/bin/sh\necho "osslsigncode %s, using:"\n' "$old_version" >"$state/osslsigncode-$old_version/osslsigncode"
+  chmod +x "$state/osslsigncode-$old_version/osslsigncode"
+  if PATH=$state/osslsigncode-$old_version:$PATH configure_release "$state/old-$old_version" \
+    -DTESSAVEL_SIGN_CERT="$cert/cert.pfx" -DTESSAVEL_SIGN_PASS_FILE="$cert/pass"; then
+    fail "the release configured with osslsigncode $old_version"
+  fi
+  tr -s ' \n' ' ' <"$state/build.log" |
+    grep -qF "is version '$old_version': signing the Windows 11 package (APPX) needs osslsigncode 2.9 or later" ||
+    fail "no clear message about osslsigncode $old_version: $(tail -5 "$state/build.log")"
+done
 finish_test

@@ -103,6 +103,7 @@ def manifest_facts(package):
     yield "applications: %d" % len(applications)
     logos = [("Logo", properties.findtext("m:Logo", namespaces=NAMESPACES))]
     for application in applications:
+        yield "application: Id=%s Executable=%s" % (application.get("Id"), application.get("Executable"))
         visual = application.find("uap:VisualElements", NAMESPACES)
         yield "app list entry: %s" % visual.get("AppListEntry")
         logos += [(a, visual.get(a)) for a in ("Square150x150Logo", "Square44x44Logo")]
