@@ -67,6 +67,9 @@ for tool in ar ranlib dlltool windres objdump nm strip rc; do
 done
 cc=$out/bin/$triple-clang
 cxx=$out/bin/$triple-clang++
+# No debug information, and no path of this folder in what goes into a DLL:
+# two build folders then link the same bytes.
+flags="-O2 -ffile-prefix-map=$work=/arm64-toolchain"
 
 fetch() {
   cd "$work"
@@ -95,7 +98,7 @@ mingw_crt() {
   "$work/mingw-w64/mingw-w64-crt/configure" --host=$triple --prefix="$sysroot" \
     --disable-lib32 --disable-lib64 --enable-libarm64 --with-default-msvcrt=msvcrt \
     CC="$cc" CXX="$cxx" AR="$llvm/bin/llvm-ar" RANLIB="$llvm/bin/llvm-ranlib" \
-    DLLTOOL="$llvm/bin/llvm-dlltool -m arm64"
+    DLLTOOL="$llvm/bin/llvm-dlltool -m arm64" CFLAGS="$flags" CXXFLAGS="$flags"
   make -j"$jobs"
   make install
 }
@@ -111,7 +114,7 @@ runtime_flags=(
   -DCMAKE_C_COMPILER_TARGET=aarch64-w64-windows-gnu -DCMAKE_CXX_COMPILER_TARGET=aarch64-w64-windows-gnu
   -DCMAKE_FIND_ROOT_PATH="$sysroot" -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER
   -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY
-  -DLLVM_CONFIG_PATH=
+  -DLLVM_CONFIG_PATH= -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_ASM_FLAGS="$flags"
 )
 
 builtins() {

@@ -63,6 +63,7 @@ configure_release() {
   local folder=$1
   shift
   cmake -S "$top/setup" -B "$folder" -G Ninja -DTESSAVEL_X86_BUILD="$x86_build" -DTESSAVEL_X64_BUILD="$x64_build" \
+    -DTESSAVEL_ARM64_BUILD="$arm64_build" \
     -DTESSAVEL_DIST_DIR="$folder/dist" "$@" >>"$state/build.log" 2>&1
 }
 
