@@ -23,11 +23,12 @@ struct ThreadBudget {
 
 #ifdef _WIN32
 // The thread's budget is found by the stack the allocation runs on, not
-// through thread_local: a thread_local is reached through register x18 on
-// ARM64 Windows, which Wine for ARM64 leaves zero in some of the callbacks it
-// makes into a program (a window procedure run during a message box), and
-// the allocation there would crash instead of failing. A callback runs on the
-// stack of the thread it was made on, so it counts as that thread's.
+// through thread_local: on ARM64 Windows a thread_local is reached through
+// register x18 and the thread's TLS array, and under Wine for ARM64 some
+// threads that run the program's code during a message box have neither set
+// up (x18 zero, or no TLS array), so the allocation there crashed instead of
+// going on. The stack needs neither; a callback runs on the stack of the
+// thread it was made on, so it counts as that thread's.
 struct StackBudget {
   std::atomic<std::uintptr_t> low{0};  // 0: the slot is free
   std::atomic<std::uintptr_t> high{0};

@@ -17,10 +17,15 @@
 namespace tessavel::testing {
 namespace {
 
+// Where each allocation goes before it is given back: compilers may drop a
+// new whose memory nobody sees.
+int* volatile g_allocated = nullptr;
+
 // True when `new` succeeded; the memory is given back at once.
 bool Allocates() {
   try {
-    delete new int(1);
+    g_allocated = new int(1);
+    delete g_allocated;
     return true;
   } catch (const std::bad_alloc&) {
     return false;
