@@ -31,6 +31,7 @@ Var On_windows_x64
 Var On_windows_arm64
 Var On_windows_x86
 Var On_windows11_x64
+Var On_windows11_arm64
 
 !include "${INSTALLED_FILES_NSH}"
 
@@ -77,6 +78,7 @@ Var On_windows11_x64
   StrCpy $On_windows_arm64 0
   StrCpy $On_windows_x86 0
   StrCpy $On_windows11_x64 0
+  StrCpy $On_windows11_arm64 0
   ${If} $NativeMachine == ${MACHINE_AMD64}
     StrCpy $On_windows_x64 1
     ; Explorer's first context menu, which takes commands from packages
@@ -86,6 +88,9 @@ Var On_windows11_x64
     ${EndIf}
   ${ElseIf} $NativeMachine == ${MACHINE_ARM64}
     StrCpy $On_windows_arm64 1
+    ${If} ${AtLeastBuild} 22000
+      StrCpy $On_windows11_arm64 1
+    ${EndIf}
   ${ElseIf} $NativeMachine == ${MACHINE_I386}
     StrCpy $On_windows_x86 1
   ${EndIf}

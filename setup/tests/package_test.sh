@@ -35,7 +35,7 @@ FACTS
 block map: HashMethod SHA-256
 block map: lists every file of the payload and no other
 block map: every block hash matches
-identity: Name=Veskaro.Tessavel Version=$four_part_version ProcessorArchitecture=x64
+identity: Name=Veskaro.Tessavel Version=$four_part_version ProcessorArchitecture=neutral
 publisher: $publisher
 external content: true
 capabilities: runFullTrust unvirtualizedResources

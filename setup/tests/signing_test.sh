@@ -99,7 +99,7 @@ release=$state/release
 
 setup_file=$state/dist/Tessavel-$version-setup.exe
 for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$release/stage/arm64/Tessavel.dll" \
-  "$release/stage/x64/TessavelCommand.dll" "$setup_file"; do
+  "$release/stage/x64/TessavelCommand.dll" "$release/stage/arm64/TessavelCommand.dll" "$setup_file"; do
   expect_signed "$file"
 done
 for arch in x86 x64 arm64; do
