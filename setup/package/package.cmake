@@ -101,4 +101,5 @@ add_custom_command(OUTPUT ${explorer_package}
   DEPENDS ${packer} ${package_inputs} ${package_dir}/AppxManifest.xml.in
   COMMENT "${package_comment}"
   VERBATIM)
-add_custom_target(explorer_package ALL DEPENDS ${explorer_package} ${staged_command_dll} ${staged_package_app})
+add_custom_target(explorer_package ALL DEPENDS ${explorer_package} ${staged_command_dll} ${staged_package_app}
+  ${installed_source_command_dll_arm64} ${installed_source_package_app_arm64})
