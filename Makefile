@@ -17,9 +17,11 @@ ARM64_BUILD = $(CURDIR)/build/win-arm64
 .PHONY: all setup build test test-release bench demo dist release-files clean
 
 # The release project (setup/) takes the three Windows builds.
+# ABOUT_URL and HELP_URL, the project's home page and help, go into the
+# Uninstall entry (URLInfoAbout, HelpLink) when set.
 RELEASE_FLAGS = -G Ninja -DTESSAVEL_X86_BUILD=$(abspath $(X86_BUILD)) -DTESSAVEL_X64_BUILD=$(abspath $(X64_BUILD)) \
   -DTESSAVEL_ARM64_BUILD=$(abspath $(ARM64_BUILD)) \
-  -DTESSAVEL_DIST_DIR=$(abspath $(DIST_DIR))
+  -DTESSAVEL_DIST_DIR=$(abspath $(DIST_DIR)) -DTESSAVEL_ABOUT_URL=$(ABOUT_URL) -DTESSAVEL_HELP_URL=$(HELP_URL)
 # File names only: the password stays in its file.
 SIGN_FLAGS = -DTESSAVEL_SIGN_CERT=$(if $(SIGN_CERT),$(abspath $(SIGN_CERT))) \
   -DTESSAVEL_SIGN_KEY=$(if $(SIGN_KEY),$(abspath $(SIGN_KEY))) \

@@ -54,7 +54,7 @@ Var PackageFailure  ; why the Windows 11 entry is missing, "" while all is well
 Var PackageResult   ; the last step's exit code, "timeout" or "error"
 Var PackageOutput   ; what it wrote
 !ifdef INSTALLED_explorer_package_CARRIED
-Var PackageFileFailure ; what went wrong placing one of the entry's files
+Var PackageFileFailure ; what went wrong placing one of the entry's files, or putting one back (logged)
 Var PackageLocalSystem
 !endif
 
@@ -111,12 +111,14 @@ Var PackageLocalSystem
     Push $0
     Push $1
     Push $2
+    Push $3
     StrCpy ${OUT} 0
+    ; TOKEN_QUERY (8); TokenUser (1), whose first member points at the SID.
     System::Call 'advapi32::OpenProcessToken(p -1, i 8, *p .r0) i .r1'
     ${If} $1 != 0
       System::Alloc 256
       Pop $2
-      System::Call 'advapi32::GetTokenInformation(p r0, i 1, p r2, i 256, *i .r1) i .r1'
+      System::Call 'advapi32::GetTokenInformation(p r0, i 1, p r2, i 256, *i .r3) i .r1'
       ${If} $1 != 0
         System::Call '*$2(p .r1)'
         System::Call 'advapi32::IsWellKnownSid(p r1, i 22) i .r1'
@@ -127,6 +129,7 @@ Var PackageLocalSystem
       System::Free $2
       System::Call 'kernel32::CloseHandle(p r0)'
     ${EndIf}
+    Pop $3
     Pop $2
     Pop $1
     Pop $0

@@ -19,7 +19,7 @@ Var Failure      ; what went wrong, "" while all is well
 Var Unrestored   ; what the rollback could not put back, "" while it put back all
 Var Before64     ; the server each view registered before the setup wrote anything
 Var Before32
-Var Result       ; the exit code of the last regsvr32 run
+Var Result       ; the exit code of the last regsvr32 run ("missing": no file to run it on)
 Var InstalledFolder ; ChooseFolder: where the Uninstall entry says Tessavel is
 Var InstalledVersion ; RefuseDowngradeOf: the installed DLL's version
 Var VersionHigh

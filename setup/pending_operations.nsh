@@ -54,7 +54,16 @@ Function IsPlacedPath
 FunctionEnd
 
 ; Takes out every pair whose source or target is a placed file or folder.
-; Keeps every register.
+; Keeps every register. The registers it uses, one job each:
+;   $0 what the last registry call returned   $1 the Session Manager key
+;   $2 the value's type    $3 the value's size in bytes    $4 the value read
+;   $5 the value written   $6 the pair being read           $7 the end of $4
+;   $8 where the next kept pair goes in $5    $9 the pair after $6
+;   $R0 a path of the pair (IsPlacedPath's input and output), then the source
+;   $R1 the target, for the log   $R2 1 when the source is placed
+;   $R3 the pairs taken out       $R4 the size of $4 and of $5
+;   $R5 a string's size in bytes  $R6 the pair's target
+;   $R7 the size of a kept pair   $R8 the size of the value written
 Function DropPendingOperationsOnPlacedFiles
   Push $0
   Push $1
@@ -70,6 +79,11 @@ Function DropPendingOperationsOnPlacedFiles
   Push $R1
   Push $R2
   Push $R3
+  Push $R4
+  Push $R5
+  Push $R6
+  Push $R7
+  Push $R8
   System::Call 'advapi32::RegOpenKeyExW(p ${HKEY_LOCAL_MACHINE}, w "${SESSION_MANAGER_KEY}", i 0, i ${KEY_QUERY_AND_SET_VALUE}, *p .r1) i .r0'
   ${If} $0 == 0
     System::Call 'advapi32::RegQueryValueExW(p r1, w "PendingFileRenameOperations", p 0, *i .r2, p 0, *i 0 r3) i .r0'
@@ -79,52 +93,52 @@ Function DropPendingOperationsOnPlacedFiles
       ; Room for the terminating empty strings that a value may lack, and
       ; for reading a whole NSIS string from the last one (the memory comes
       ; zeroed).
-      IntOp $9 ${NSIS_MAX_STRLEN} * 2
-      IntOp $9 $9 + $3
-      IntOp $9 $9 + 4
-      System::Alloc $9
+      IntOp $R4 ${NSIS_MAX_STRLEN} * 2
+      IntOp $R4 $R4 + $3
+      IntOp $R4 $R4 + 4
+      System::Alloc $R4
       Pop $4
-      System::Alloc $9
+      System::Alloc $R4
       Pop $5
       System::Call 'advapi32::RegQueryValueExW(p r1, w "PendingFileRenameOperations", p 0, *i .r2, p r4, *i r3 r3) i .r0'
       ${If} $0 == 0
-        IntPtrOp $7 $4 + $3   ; end of the data
-        StrCpy $6 $4          ; the pair being read
-        StrCpy $8 $5          ; where the next kept pair goes
-        StrCpy $R3 0          ; pairs taken out
+        IntPtrOp $7 $4 + $3
+        StrCpy $6 $4
+        StrCpy $8 $5
+        StrCpy $R3 0
         ${Do}
           ${If} $6 Z>= $7
             ${Break}
           ${EndIf}
-          System::Call 'kernel32::lstrlenW(p r6) i .r0'
-          ${If} $0 == 0
+          System::Call 'kernel32::lstrlenW(p r6) i .R5'
+          ${If} $R5 == 0
             ${Break}
           ${EndIf}
-          IntOp $0 $0 + 1
-          IntOp $0 $0 * 2
-          IntPtrOp $2 $6 + $0   ; the target
-          ${If} $2 Z>= $7
+          IntOp $R5 $R5 + 1
+          IntOp $R5 $R5 * 2
+          IntPtrOp $R6 $6 + $R5
+          ${If} $R6 Z>= $7
             ${Break}
           ${EndIf}
-          System::Call 'kernel32::lstrlenW(p r2) i .r0'
-          IntOp $0 $0 + 1
-          IntOp $0 $0 * 2
-          IntPtrOp $9 $2 + $0   ; the next pair
+          System::Call 'kernel32::lstrlenW(p R6) i .R5'
+          IntOp $R5 $R5 + 1
+          IntOp $R5 $R5 * 2
+          IntPtrOp $9 $R6 + $R5
           System::Call '*$6(&w${NSIS_MAX_STRLEN} .R0)'
           Call IsPlacedPath
           StrCpy $R2 $R0
-          System::Call '*$2(&w${NSIS_MAX_STRLEN} .R0)'
+          System::Call '*$R6(&w${NSIS_MAX_STRLEN} .R0)'
           Call IsPlacedPath
           ${If} $R2 == 1
           ${OrIf} $R0 == 1
             System::Call '*$6(&w${NSIS_MAX_STRLEN} .R0)'
-            System::Call '*$2(&w${NSIS_MAX_STRLEN} .R1)'
+            System::Call '*$R6(&w${NSIS_MAX_STRLEN} .R1)'
             !insertmacro Log "Took out of PendingFileRenameOperations: $R0 -> $R1"
             IntOp $R3 $R3 + 1
           ${Else}
-            IntPtrOp $0 $9 - $6
-            System::Call 'kernel32::RtlMoveMemory(p r8, p r6, i r0)'
-            IntPtrOp $8 $8 + $0
+            IntPtrOp $R7 $9 - $6
+            System::Call 'kernel32::RtlMoveMemory(p r8, p r6, i R7)'
+            IntPtrOp $8 $8 + $R7
           ${EndIf}
           StrCpy $6 $9
         ${Loop}
@@ -135,8 +149,8 @@ Function DropPendingOperationsOnPlacedFiles
             ; The list ends with an empty string.
             System::Call '*$8(&i2 0)'
             IntPtrOp $8 $8 + 2
-            IntPtrOp $0 $8 - $5
-            System::Call 'advapi32::RegSetValueExW(p r1, w "PendingFileRenameOperations", i 0, i ${REG_MULTI_SZ}, p r5, i r0) i .r0'
+            IntPtrOp $R8 $8 - $5
+            System::Call 'advapi32::RegSetValueExW(p r1, w "PendingFileRenameOperations", i 0, i ${REG_MULTI_SZ}, p r5, i R8) i .r0'
           ${EndIf}
           ${If} $0 != 0
             !insertmacro Log "PendingFileRenameOperations could not be written (error $0)"
@@ -148,6 +162,11 @@ Function DropPendingOperationsOnPlacedFiles
     ${EndIf}
     System::Call 'advapi32::RegCloseKey(p r1)'
   ${EndIf}
+  Pop $R8
+  Pop $R7
+  Pop $R6
+  Pop $R5
+  Pop $R4
   Pop $R3
   Pop $R2
   Pop $R1

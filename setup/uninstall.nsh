@@ -21,6 +21,7 @@ Var UnRegisteredAgain ; 1 while every DLL registered again after a failure
 Var UnRestartNeeded  ; 1 when a file is deleted only at the restart
 Var UnFound          ; 1 when an installed DLL is there
 Var UnOtherCopy      ; RegisterRemainingCopy: the copy a view registers
+Var UnEntry          ; the Uninstall entry's UninstallString, when there is one
 
 !macro UnregisterView ID
   !if ${INSTALLED_${ID}_REGISTER} != none
@@ -142,7 +143,7 @@ Section "Uninstall"
   StrCpy $UnRestartNeeded 0
   StrCpy $UnFound 0
   ClearErrors
-  ReadRegStr $UnOtherCopy HKLM "${UNINSTALL_KEY}" "UninstallString"
+  ReadRegStr $UnEntry HKLM "${UNINSTALL_KEY}" "UninstallString"
   ${IfNot} ${Errors}
     StrCpy $UnFound 1
   ${EndIf}

@@ -15,8 +15,12 @@
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessavel"
 
 Var EntryBefore        ; 1 when an entry was there before the setup ran
-Var EntryVersionBefore ; its DisplayVersion, to put back
+Var EntryVersionBefore ; its values that a setup in the same folder changes,
+Var EntryAboutBefore   ; to put back ("" for none)
+Var EntryHelpBefore
 Var EntryWritten       ; 1 once the setup has written a value of the entry
+Var EntryNotBack       ; RestoreUninstallEntry: 1 when a value did not go back
+Var EntryValueNow      ; RestoreUninstallEntry: a value as it is now
 Var InstalledSize      ; what the installed files take, in bytes, then KiB
 Var SizeHandle         ; AddSizeOf: the file being measured, open
 Var SizeOfFile         ; AddSizeOf: its size
@@ -30,6 +34,8 @@ Var SizeOfFile         ; AddSizeOf: its size
   ${Else}
     StrCpy $EntryBefore 1
   ${EndIf}
+  ReadRegStr $EntryAboutBefore HKLM "${UNINSTALL_KEY}" "URLInfoAbout"
+  ReadRegStr $EntryHelpBefore HKLM "${UNINSTALL_KEY}" "HelpLink"
   ClearErrors
 !macroend
 
@@ -66,18 +72,46 @@ Var SizeOfFile         ; AddSizeOf: its size
   !insertmacro WriteEntryValue DWORD "NoRepair" 1
 !macroend
 
+; NAME as it was before (BEFORE, "" for none); $EntryNotBack gets 1 when
+; the registry refuses.
+!macro PutEntryValueBack NAME BEFORE
+  ClearErrors
+  ${If} ${BEFORE} == ""
+    DeleteRegValue HKLM "${UNINSTALL_KEY}" "${NAME}"
+    ; A value that was not there is none to delete: what counts is that
+    ; none is there now.
+    ReadRegStr $EntryValueNow HKLM "${UNINSTALL_KEY}" "${NAME}"
+    ${If} $EntryValueNow != ""
+      StrCpy $EntryNotBack 1
+    ${EndIf}
+  ${Else}
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "${NAME}" "${BEFORE}"
+    ${If} ${Errors}
+      StrCpy $EntryNotBack 1
+    ${EndIf}
+  ${EndIf}
+  ClearErrors
+!macroend
+
 ; The rollback of WriteUninstallEntry: the entry removed when there was none
-; before, else its version put back (every other value is the same for an
-; install in the same folder, the only one ChooseFolder lets through).
+; before, else the values a setup in the same folder (the only one
+; ChooseFolder lets through) changes put back as they were.
 !macro RestoreUninstallEntry
   ${If} $EntryWritten == 1
-    ClearErrors
+    StrCpy $EntryNotBack 0
     ${If} $EntryBefore == 0
       DeleteRegKey HKLM "${UNINSTALL_KEY}"
+      ReadRegStr $EntryValueNow HKLM "${UNINSTALL_KEY}" "UninstallString"
+      ${If} $EntryValueNow != ""
+        StrCpy $EntryNotBack 1
+      ${EndIf}
+      ClearErrors
     ${Else}
-      WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "$EntryVersionBefore"
+      !insertmacro PutEntryValueBack "DisplayVersion" "$EntryVersionBefore"
+      !insertmacro PutEntryValueBack "URLInfoAbout" "$EntryAboutBefore"
+      !insertmacro PutEntryValueBack "HelpLink" "$EntryHelpBefore"
     ${EndIf}
-    ${If} ${Errors}
+    ${If} $EntryNotBack == 1
       StrCpy $Unrestored "$Unrestored The Uninstall entry (HKEY_LOCAL_MACHINE\${UNINSTALL_KEY}) could not be put back as it was."
     ${Else}
       !insertmacro Log "Put the Uninstall entry back as it was"

@@ -114,7 +114,8 @@ expect_unregistered() {
 
 # The Uninstall entry, as "Programs and Features" reads it, in FOLDER with
 # the given VERSION; EstimatedSize must be the size of the installed FILEs
-# (Linux paths), in KiB.
+# (Linux paths), in KiB. URLInfoAbout and HelpLink only where entry_about and
+# entry_help name them.
 expect_uninstall_entry() {
   local probe=$1 folder=$2 version=$3 entry
   shift 3
@@ -133,6 +134,9 @@ QuietUninstallString = REG_SZ "$folder\\uninstall.exe" /S _?=$folder
 UninstallString = REG_SZ "$folder\\uninstall.exe" _?=$folder
 ENTRY
 )
+  if [ -n "${entry_about:-}" ]; then expected+=$'\n'"URLInfoAbout = REG_SZ $entry_about"; fi
+  if [ -n "${entry_help:-}" ]; then expected+=$'\n'"HelpLink = REG_SZ $entry_help"; fi
+  expected=$(LC_ALL=C sort <<<"$expected")
   [ "$entry" = "$expected" ] || fail "the Uninstall entry reads:
 $entry
 expected:

@@ -11,6 +11,7 @@
 #
 # Steps: setup, setup-chosen (/D=chosen, as a deployment tool writes it),
 # next-setup (other DLLs, same version), older-setup (version 0.9.0),
+# links-setup (built with a home page and a help link),
 # broken-setup (its x86 DLL fails regsvr32), broken-x64-setup (its x64 DLL
 # fails regsvr32), broken-put-back-refused-setup (broken-setup built to see
 # every rename back of its rollback refused), arm64-setup (built to take the
@@ -33,7 +34,8 @@
 # "classes-none", no class registered, whatever the keys both views share
 # hold; or the DLL the view registers fully); entry ("none", or the folder
 # of the entry, whose size must be the installed DLLs' and uninstaller's,
-# or, where entry_files names files, theirs); same ("file=variable ...":
+# or, where entry_files names files, theirs; with URLInfoAbout and HelpLink
+# where entry_about and entry_help name them, else neither); same ("file=variable ...":
 # the file holds the same bytes as the build file that release_test_env.sh
 # names so); pending (what is due at restart, deletions all); exits (one per
 # step that runs a program); logged ("setup: text" or "uninstall: text",
@@ -41,7 +43,8 @@
 # that text).
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
-windows=64 files="" view64=none view32=none entry=none entry_files="" same="" pending="" logged=""
+windows=64 files="" view64=none view32=none entry=none entry_files="" entry_about="" entry_help="" same=""
+pending="" logged=""
 case $test_name in
   # 1: "remove old, install new" before a restart, and what the restart does.
   sequence.reinstall_before_restart)
@@ -106,6 +109,12 @@ case $test_name in
     files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
     view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 2"
     logged="setup: Tessavel is installed in C:\\Program Files\\Tessavel. Remove it first" ;;
+  # The home page and help links, as the build names them.
+  sequence.entry_links)
+    steps="links-setup"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0"
+    entry_about=tessavel-home.example entry_help=tessavel-home.example/help ;;
   # 5: an older setup over a newer install.
   sequence.older_setup_over_newer_install)
     steps="setup older-setup"
@@ -217,6 +226,7 @@ run_step() {
   case $1 in
     setup) win "$setup" /S || status=$? ;;
     next-setup) win "$next_setup" /S || status=$? ;;
+    links-setup) win "$links_setup" /S || status=$? ;;
     older-setup) win "$older_setup" /S || status=$? ;;
     broken-setup) win "$broken_setup" /S || status=$? ;;
     broken-x64-setup) win "$broken_x64_setup" /S || status=$? ;;
