@@ -7,19 +7,21 @@
 # `make release-files` is dist's last step alone, on the Windows builds as
 # they are; DIST_DIR and RELEASE_DIR (the release project's build folder)
 # move it elsewhere, as the release tests do.
-PRESETS := native win-x86 win-x64
+PRESETS := native win-x86 win-x64 win-arm64
 JOBS    ?= $(shell nproc)
 DIST_DIR    = $(CURDIR)/build/dist
 RELEASE_DIR = $(CURDIR)/build/release
 X86_BUILD   = $(CURDIR)/build/win-x86
 X64_BUILD   = $(CURDIR)/build/win-x64
+ARM64_BUILD = $(CURDIR)/build/win-arm64
 
 .PHONY: all setup build test test-release bench demo dist release-files clean
 
-# The release project (setup/) takes both Windows builds.
+# The release project (setup/) takes the three Windows builds.
 # ABOUT_URL and HELP_URL, the project's home page and help, go into the
 # Uninstall entry (URLInfoAbout, HelpLink) when set.
 RELEASE_FLAGS = -G Ninja -DTESSAVEL_X86_BUILD=$(abspath $(X86_BUILD)) -DTESSAVEL_X64_BUILD=$(abspath $(X64_BUILD)) \
+  -DTESSAVEL_ARM64_BUILD=$(abspath $(ARM64_BUILD)) \
   -DTESSAVEL_DIST_DIR=$(abspath $(DIST_DIR)) -DTESSAVEL_ABOUT_URL=$(ABOUT_URL) -DTESSAVEL_HELP_URL=$(HELP_URL)
 # File names only: the password stays in its file.
 SIGN_FLAGS = -DTESSAVEL_SIGN_CERT=$(if $(SIGN_CERT),$(abspath $(SIGN_CERT))) \
@@ -47,7 +49,7 @@ test-%: build-%
 	ctest --preset $* -j $(JOBS)
 
 # The setup and the release files, tested in Wine prefixes of their own.
-test-release: build-win-x86 build-win-x64
+test-release: build-win-x86 build-win-x64 build-win-arm64
 	cmake -S setup -B build/release $(RELEASE_FLAGS) $(NO_SIGN_FLAGS) -DTESSAVEL_RELEASE_URL=
 	cmake --build build/release -j $(JOBS)
 	ctest --test-dir build/release -j $(JOBS) --output-on-failure
@@ -57,7 +59,7 @@ demo:
 	@scripts/demo.sh $(FILES)
 
 dist: setup
-	@for preset in win-x86 win-x64; do \
+	@for preset in win-x86 win-x64 win-arm64; do \
 	  cmake --preset $$preset >/dev/null && cmake --build --preset $$preset --target dist -j $(JOBS) || exit 1; \
 	done
 	@$(MAKE) --no-print-directory release-files

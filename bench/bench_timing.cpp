@@ -11,7 +11,9 @@ double SecondsOf(const std::function<void()>& work) {
 }
 
 const char* TargetName() {
-#if defined(_WIN64)
+#if defined(_WIN64) && defined(__aarch64__)
+  return "win-arm64";
+#elif defined(_WIN64)
   return "win-x64";
 #elif defined(_WIN32)
   return "win-x86";

@@ -41,6 +41,17 @@ namespace {
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
 
+// Whether Crypto++ hashes SHA-1 and SHA-256 with the processor's own
+// instructions: SHA-NI on x86, the ARMv8 crypto extensions on ARM, each
+// asked under its own name.
+bool ShaExtensionsInUse() {
+#if CRYPTOPP_BOOL_ARMV8 || CRYPTOPP_BOOL_ARM32
+  return CryptoPP::HasSHA1() && CryptoPP::HasSHA2();
+#else
+  return CryptoPP::HasSHA();
+#endif
+}
+
 struct Options {
   bool tsv = false;
   std::uint64_t sizeMiB = 256;
@@ -207,7 +218,7 @@ int Run(const Options& options) {
   }
   table.Row("target", TargetName());
   table.Row("file size (MiB)", static_cast<double>(options.sizeMiB), "%.0f");
-  table.Row("SHA extensions in use", CryptoPP::HasSHA() ? "yes" : "no");
+  table.Row("SHA extensions in use", ShaExtensionsInUse() ? "yes" : "no");
   for (std::size_t row = 0; row < names.size(); ++row) {
     const std::string name(names[row].begin(), names[row].end());
     table.Row(name + " alone, from the file (MB/s)", MegabytesPerSecond(size, aloneSeconds[row]),

@@ -6,6 +6,7 @@ if(WIN32)
   set(TESSAVEL_CRYPTOPP_DIR ${PROJECT_BINARY_DIR}/deps/cryptopp CACHE PATH "Crypto++ for this target, built on first use")
   execute_process(
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-cryptopp.sh ${TESSAVEL_MINGW_TRIPLE} ${TESSAVEL_CRYPTOPP_DIR}
+            ${CMAKE_CXX_COMPILER} ${CMAKE_AR} ${CMAKE_RANLIB}
     RESULT_VARIABLE cryptopp_result)
   if(NOT cryptopp_result EQUAL 0)
     message(FATAL_ERROR "Building Crypto++ for ${TESSAVEL_MINGW_TRIPLE} failed")

@@ -20,6 +20,9 @@ function(tessavel_add_test name)
   if(WIN32)
     list(APPEND properties FIXTURES_REQUIRED wine)
   endif()
+  if(TESSAVEL_WINE_RUN_HOST_CPU)
+    list(APPEND properties ENVIRONMENT TESSAVEL_EXPECTED_SHA=armv8)
+  endif()
   if(arg_CLIPBOARD OR arg_REGISTRATION)
     list(APPEND properties RESOURCE_LOCK wine_prefix_state)
   endif()
@@ -31,8 +34,35 @@ function(tessavel_add_test name)
 endfunction()
 
 if(WIN32 AND TESSAVEL_TESTS)
+  # The PE header's machine, read the same way for every target.
+  find_program(TESSAVEL_READOBJ NAMES llvm-readobj-16 llvm-readobj REQUIRED)
   # The Wine session (prefix, X display) starts on first use; this ends it after the run.
-  add_test(NAME wine.session.end
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine-run.sh ${PROJECT_BINARY_DIR}/wine --end)
+  add_test(NAME wine.session.end COMMAND ${TESSAVEL_WINE_RUN} --end)
   set_tests_properties(wine.session.end PROPERTIES FIXTURES_CLEANUP wine)
+  if(TESSAVEL_WINE_RUN_HOST_CPU)
+    add_test(NAME wine_host_cpu.session.end COMMAND ${TESSAVEL_WINE_RUN_HOST_CPU} --end)
+    set_tests_properties(wine_host_cpu.session.end PROPERTIES FIXTURES_CLEANUP wine_host_cpu)
+  endif()
 endif()
+
+# tessavel_add_host_cpu_test(NAME SOURCES file... [LIBRARIES lib...])
+#
+# On ARM64, the same GoogleTest program once more as NAME, run on the
+# machine's own processor description, where Crypto++ takes its plain C++
+# code (its cases named host_cpu.*); elsewhere nothing. TESSAVEL_EXPECTED_SHA
+# tells each program which of Crypto++'s paths it must find.
+function(tessavel_add_host_cpu_test name)
+  if(NOT TESSAVEL_TESTS OR NOT TESSAVEL_WINE_RUN_HOST_CPU)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${TESSAVEL_WINE_RUN_HOST_CPU}")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    TEST_PREFIX host_cpu.
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED wine_host_cpu ENVIRONMENT TESSAVEL_EXPECTED_SHA=plain)
+endfunction()

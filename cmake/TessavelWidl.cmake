@@ -16,6 +16,10 @@
 #   and sets <var> to it, to be listed among an executable's sources.
 
 set(TESSAVEL_WINE_IDL_DIR /usr/include/wine/wine/windows)
+# The target's own widl unless its toolchain file names another.
+if(NOT TESSAVEL_WIDL)
+  set(TESSAVEL_WIDL ${TESSAVEL_MINGW_TRIPLE}-widl)
+endif()
 
 # widl writes the time it runs into the type library ("Created by WIDL ... at"
 # and as a number), and reads no SOURCE_DATE_EPOCH: it runs with the clock
@@ -40,7 +44,7 @@ function(tessavel_compile_idl idl)
     set(kind --win32)
     set(stdole_dir /usr/lib/i386-linux-gnu/wine/i386-windows)
   endif()
-  set(widl ${TESSAVEL_MINGW_TRIPLE}-widl ${kind} -I${TESSAVEL_WINE_IDL_DIR})
+  set(widl ${TESSAVEL_WIDL} ${kind} -I${TESSAVEL_WINE_IDL_DIR})
   set(tlb ${arg_OUTPUT_DIR}/${name}.tlb)
   set(header ${arg_OUTPUT_DIR}/${name}_h.h)
   set(identifiers ${arg_OUTPUT_DIR}/${name}_i.c)

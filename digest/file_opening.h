@@ -1,7 +1,6 @@
 // Opening a selected file for reading by its full wide name.
 #pragma once
 
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <string>
@@ -18,10 +17,10 @@ class DiskFileStream : public std::istream {
 
   bool is_open() const { return m_file != nullptr; }
   // Reads from `file` from now on.
-  void Attach(std::unique_ptr<std::filebuf> file);
+  void Attach(std::unique_ptr<std::streambuf> file);
 
  private:
-  std::unique_ptr<std::filebuf> m_file;
+  std::unique_ptr<std::streambuf> m_file;
 };
 
 // Opens the file at `path` in binary mode through its wide name, so that a

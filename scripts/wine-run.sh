@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # CTest's cross-compiling emulator for the Windows targets.
 #
-#   wine-run.sh STATE_DIR PROGRAM [ARG...]   run a Windows program under Wine
-#   wine-run.sh STATE_DIR --end              end the session (wineserver, X display)
+#   wine-run.sh [--arm64 ROOT CPU] STATE_DIR PROGRAM [ARG...]   run a Windows program under Wine
+#   wine-run.sh [--arm64 ROOT CPU] STATE_DIR --end              end the session (wineserver, X display)
+#
+# With --arm64, Wine is the arm64 one of the Debian in ROOT (made by
+# arm64-chroot.sh), which sees the sources and STATE_DIR's parent folder at
+# their own paths; CPU (armv8 or host) is the processor its /proc/cpuinfo
+# describes. The X display stays the machine's: Xvfb's abstract socket is
+# reached from inside the root.
 #
 # STATE_DIR holds a private Wine prefix, made once, and the session: an Xvfb
 # display (message boxes need one) and a persistent wineserver, both started
@@ -11,10 +17,27 @@
 # output says so; the exit status is the program's.
 set -euo pipefail
 
+here=$(cd "$(dirname "$0")" && pwd)
+arm64_root=
+if [ "${1:-}" = --arm64 ]; then
+  arm64_root=$2
+  arm64_cpu=$3
+  shift 3
+fi
 state=$1
 shift
 mkdir -p "$state"
 state=$(cd "$state" && pwd)
+
+# Wine's programs (wine, wineserver, wineboot), from the arm64 root or the machine.
+in_wine() {
+  if [ -n "$arm64_root" ]; then
+    "$here/arm64-chroot.sh" run "$arm64_root" "$state/namespace" "$arm64_cpu" \
+      --bind "$here/.." --bind "$state/.." -- "$@"
+  else
+    "$@"
+  fi
+}
 
 export WINEPREFIX=$state/prefix
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -26,7 +49,10 @@ xvfb_alive() {
 }
 
 end_session() {
-  wineserver -k >/dev/null 2>&1 || true
+  in_wine wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$arm64_root" ]; then
+    "$here/arm64-chroot.sh" end "$state/namespace"
+  fi
   if xvfb_alive; then
     kill "$(cat "$state/xvfb.pid")" 2>/dev/null || true
   fi
@@ -47,7 +73,7 @@ close_inherited_fds() {
 
 start_session() {
   # A wineserver left from an earlier display would keep talking to it.
-  wineserver -k >/dev/null 2>&1 || true
+  in_wine wineserver -k >/dev/null 2>&1 || true
   rm -f "$state/server.persistent"
   local fifo=$state/displayfd
   rm -f "$fifo"
@@ -65,17 +91,17 @@ start_session() {
   ( close_inherited_fds
     exec </dev/null >>"$state/session.log" 2>&1
     if [ ! -f "$state/prefix.ready" ]; then
-      wineboot -i
+      in_wine wineboot -i
       # Without a window manager Wine waits about 2 s whenever a window closes;
       # unmanaged windows close at once. A crashing test must not wait on a dialog.
-      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
-      wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
-      wineserver -w
+      in_wine wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f
+      in_wine wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+      in_wine wineserver -w
       touch "$state/prefix.ready"
     fi
-    wineserver -p
+    in_wine wineserver -p
     # Starts Wine's services and desktop now, outside any test.
-    wine rundll32.exe user32.dll,GetDesktopWindow
+    in_wine wine rundll32.exe user32.dll,GetDesktopWindow
   )
   touch "$state/server.persistent"
 }
@@ -135,7 +161,7 @@ run_program() {
   local held
   held=$(mktemp "$state/start-output.XXXXXX")
   set +e
-  wine "$@" | pass_or_hold "$held"
+  in_wine wine "$@" | pass_or_hold "$held"
   status=${PIPESTATUS[0]}
   set -e
   start_failed=no

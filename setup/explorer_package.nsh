@@ -10,8 +10,8 @@
 ; the account that runs the setup, unless that is Local System, which
 ; Windows does not let register packages.
 ;
-; Only on 64-bit Windows 11 (build 22000 on) on an x64 processor, which
-; targets.nsh decides, as installed_files.cmake names the files: elsewhere
+; Only on 64-bit Windows 11 (build 22000 on) on an x64 or an ARM64 processor
+; (with the DLL and the program of that processor), which targets.nsh decides, as installed_files.cmake names the files: elsewhere
 ; the classic entry alone serves. Nothing here fails the setup: a package
 ; that does not register leaves the classic entry working, and the finish
 ; page and the log say why the Windows 11 entry is missing.
@@ -241,6 +241,7 @@ Var PackageLocalSystem
 ; is reported and does not stop the removal.
 !macro UninstallExplorerPackage
   ${If} $On_windows11_x64 == 1
+  ${OrIf} $On_windows11_arm64 == 1
   ${AndIf} ${FileExists} "$INSTDIR\${PACKAGE_FILE}"
     !ifdef INSTALLED_package_script_CARRIED
       InitPluginsDir

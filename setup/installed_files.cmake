@@ -30,19 +30,21 @@
 #                     64-bit folder on 64-bit Windows, the 32-bit one on 32-bit
 #   WINDOWS  every kind of Windows that gets the file:
 #            windows_x64     64-bit Windows on an x64 processor, any version
+#            windows_arm64   64-bit Windows on an ARM64 processor, any version
 #            windows_x86     32-bit Windows
 #            windows11_x64   Windows 11 (build 22000 on) on an x64 processor,
 #                            and only when the setup carries the file (a file
 #                            for this kind alone is part of the Windows 11
 #                            entry: its failure loses that entry, not the setup)
-#            (windows_x64 includes Windows 11: a file for every 64-bit
-#            Windows names windows_x64 alone)
+#            windows11_arm64 the same on an ARM64 processor
+#            (windows_x64 and windows_arm64 include Windows 11: a file for
+#            every 64-bit Windows on that processor names that kind alone)
 #   REGISTER 64 or 32: registered by that bitness's regsvr32 (the 64-bit one
 #            in System32, the 32-bit one in SysWOW64 or, on 32-bit Windows, in
 #            System32); without it the file is not registered
 #
-# To add a file, add a line. To add a kind of Windows (windows_arm64,
-# windows11_arm64), name it in the WINDOWS of the lines it gets and in
+# To add a file, add a line. To add a kind of Windows, name it in the
+# WINDOWS of the lines it gets and in
 # tessavel_installed_windows_kinds below, and decide it in targets.nsh
 # (Var OnWindows_<kind>, set by FindTargets); the format stays as it is.
 #
@@ -50,7 +52,7 @@
 # for each ID, TESSAVEL_INSTALLED_<ID>_NAME, _FROM, _FOLDER, _WINDOWS (a
 # list) and _REGISTER ("" for none).
 
-set(tessavel_installed_windows_kinds windows_x64 windows_x86 windows11_x64)
+set(tessavel_installed_windows_kinds windows_x64 windows_arm64 windows_x86 windows11_x64 windows11_arm64)
 set(TESSAVEL_INSTALLED_FILES "")
 
 macro(tessavel_installed_file id)
@@ -74,17 +76,22 @@ macro(tessavel_installed_file id)
   endforeach()
 endmacro()
 
+# The DLL of the processor's own Explorer in the 64-bit folder; the x86 one
+# for 32-bit programs' dialogs on every Windows.
 tessavel_installed_file(dll_x64 NAME Tessavel.dll FROM TESSAVEL_RELEASE_x64_DLL FOLDER 64 WINDOWS windows_x64 REGISTER 64)
-tessavel_installed_file(dll_x86 NAME Tessavel.dll FROM TESSAVEL_RELEASE_x86_DLL FOLDER 32 WINDOWS windows_x64 windows_x86 REGISTER 32)
+tessavel_installed_file(dll_arm64 NAME Tessavel.dll FROM TESSAVEL_RELEASE_arm64_DLL FOLDER 64 WINDOWS windows_arm64 REGISTER 64)
+tessavel_installed_file(dll_x86 NAME Tessavel.dll FROM TESSAVEL_RELEASE_x86_DLL FOLDER 32 WINDOWS windows_x64 windows_arm64 windows_x86 REGISTER 32)
 tessavel_installed_file(command_dll_x64 NAME TessavelCommand.dll FROM TESSAVEL_RELEASE_x64_COMMAND_DLL FOLDER install WINDOWS windows11_x64)
+tessavel_installed_file(command_dll_arm64 NAME TessavelCommand.dll FROM TESSAVEL_RELEASE_arm64_COMMAND_DLL FOLDER install WINDOWS windows11_arm64)
 # The application the package declares, the logos its manifest names (in the
 # package and, at the same paths, here, where Windows looks for them) and the
 # PowerShell steps that stage, provision, register and remove it; the
 # package last, once everything it names is in place.
 tessavel_installed_file(package_app_x64 NAME Tessavel.exe FROM TESSAVEL_RELEASE_x64_PACKAGE_APP FOLDER install WINDOWS windows11_x64)
-tessavel_installed_file(store_logo NAME StoreLogo.png FROM package_store_logo FOLDER install WINDOWS windows11_x64)
-tessavel_installed_file(square150_logo NAME Square150x150Logo.png FROM package_square150_logo FOLDER install WINDOWS windows11_x64)
-tessavel_installed_file(square44_logo NAME Square44x44Logo.png FROM package_square44_logo FOLDER install WINDOWS windows11_x64)
-tessavel_installed_file(package_script NAME TessavelPackage.ps1 FROM package_script FOLDER install WINDOWS windows11_x64)
-tessavel_installed_file(explorer_package NAME Tessavel.msix FROM explorer_package FOLDER install WINDOWS windows11_x64)
-tessavel_installed_file(uninstaller NAME uninstall.exe FROM UNINSTALLER FOLDER install WINDOWS windows_x64 windows_x86)
+tessavel_installed_file(package_app_arm64 NAME Tessavel.exe FROM TESSAVEL_RELEASE_arm64_PACKAGE_APP FOLDER install WINDOWS windows11_arm64)
+tessavel_installed_file(store_logo NAME StoreLogo.png FROM package_store_logo FOLDER install WINDOWS windows11_x64 windows11_arm64)
+tessavel_installed_file(square150_logo NAME Square150x150Logo.png FROM package_square150_logo FOLDER install WINDOWS windows11_x64 windows11_arm64)
+tessavel_installed_file(square44_logo NAME Square44x44Logo.png FROM package_square44_logo FOLDER install WINDOWS windows11_x64 windows11_arm64)
+tessavel_installed_file(package_script NAME TessavelPackage.ps1 FROM package_script FOLDER install WINDOWS windows11_x64 windows11_arm64)
+tessavel_installed_file(explorer_package NAME Tessavel.msix FROM explorer_package FOLDER install WINDOWS windows11_x64 windows11_arm64)
+tessavel_installed_file(uninstaller NAME uninstall.exe FROM UNINSTALLER FOLDER install WINDOWS windows_x64 windows_arm64 windows_x86)

@@ -6,6 +6,9 @@
 #   whole; windows11: written with the Windows 11 entry, whose failure loses
 #   only that entry; uninstaller: the uninstaller itself);
 #   INSTALLED_<ID>_CARRIED, defined when the setup carries the file;
+#   INSTALLED_<ID>_PATH_OF_EARLIER, defined when an earlier entry has the
+#   same folder and name (the x64 and the ARM64 file of one place: a file
+#   counted once);
 #   Var Here_<ID>  1 when this setup puts the file on this Windows: a kind of
 #                  Windows the file is for (targets.nsh decides each kind)
 #                  and, but for the uninstaller, the setup carries it
@@ -26,6 +29,7 @@ function(tessavel_nsis_installed_files)
   set(decide "!macro DecideInstalledFiles\n")
   set(each "!macro ForEachInstalledFile MACRO\n")
   set(reversed "")
+  set(places "")
   foreach(id IN LISTS TESSAVEL_INSTALLED_FILES)
     set(folder ${TESSAVEL_INSTALLED_${id}_FOLDER})
     set(register ${TESSAVEL_INSTALLED_${id}_REGISTER})
@@ -49,6 +53,11 @@ function(tessavel_nsis_installed_files)
     string(APPEND text "!define INSTALLED_${id}_FOLDER ${folder}\n")
     string(APPEND text "!define INSTALLED_${id}_REGISTER ${register}\n")
     string(APPEND text "!define INSTALLED_${id}_STEP ${step}\n")
+    set(place "${folder}/${TESSAVEL_INSTALLED_${id}_NAME}")
+    if(place IN_LIST places)
+      string(APPEND text "!define INSTALLED_${id}_PATH_OF_EARLIER\n")
+    endif()
+    list(APPEND places "${place}")
     if(step STREQUAL "uninstaller")
       string(APPEND text "!define INSTALLED_${id}_CARRIED\n")
     else()

@@ -4,11 +4,15 @@
 ; by the 64-bit regsvr32 in System32 (reached with file-system redirection
 ; off, since the setup is a 32-bit program); the x86 DLL serves 32-bit
 ; programs' file dialogs and is registered by the 32-bit one in SysWOW64.
-; 32-bit Windows has the x86 DLL only. Which files go where is the list of
+; On ARM64 Windows the ARM64 DLL takes the x64 one's place, registered by
+; its native regsvr32 in System32 for the ARM64 Explorer, and the x86 DLL
+; is as on x64. (x64 programs there share the 64-bit registry view with the
+; ARM64 ones but load neither DLL.) 32-bit Windows has the x86 DLL only. Which files go where is the list of
 ; installed_files.cmake; this file decides each kind of Windows it names.
 ;
 ; A test build may pretend to run on another machine, since Wine runs only on
-; the machine it is: makensis -DTEST_NATIVE_MACHINE=ARM64 (or AMD64, I386).
+; the machine it is: makensis -DTEST_NATIVE_MACHINE=ARM64 (or AMD64, I386,
+; ARMNT).
 !ifndef TESSAVEL_TARGETS_NSH
 !define TESSAVEL_TARGETS_NSH
 !include x64.nsh
@@ -24,8 +28,10 @@ Var Regsvr32_32
 Var NativeMachine  ; IMAGE_FILE_MACHINE_* of this Windows
 ; Each kind of Windows of installed_files.cmake: 1 when this Windows is one.
 Var On_windows_x64
+Var On_windows_arm64
 Var On_windows_x86
 Var On_windows11_x64
+Var On_windows11_arm64
 
 !include "${INSTALLED_FILES_NSH}"
 
@@ -34,6 +40,9 @@ Var On_windows11_x64
 !define MACHINE_I386 332
 !define MACHINE_AMD64 34404
 !define MACHINE_ARM64 43620
+; 32-bit ARM (Windows RT), which Tessavel has no DLL for: a test build may
+; pretend it, to see the refusal.
+!define MACHINE_ARMNT 452
 
 !macro ReadNativeMachine
   !ifdef TEST_NATIVE_MACHINE
@@ -44,14 +53,13 @@ Var On_windows11_x64
 !macroend
 
 ; Refuses, before anything is written, a Windows for which Tessavel has no
-; DLL: an ARM64 Explorer cannot load the x64 one. (The uninstaller refuses
-; nothing: whatever an earlier setup left, it can remove.)
+; DLL: an Explorer loads only a DLL of its own processor. (The uninstaller
+; refuses nothing: whatever an earlier setup left, it can remove.)
 !macro RequireSupportedMachine
-  ${If} $NativeMachine == ${MACHINE_ARM64}
-    !insertmacro Refuse "Tessavel has no ARM64 build yet: this Windows runs on ARM64, whose Explorer cannot load Tessavel's x64 or x86 DLL. Nothing was changed."
-  ${ElseIf} $NativeMachine != ${MACHINE_AMD64}
+  ${If} $NativeMachine != ${MACHINE_AMD64}
+  ${AndIf} $NativeMachine != ${MACHINE_ARM64}
   ${AndIf} $NativeMachine != ${MACHINE_I386}
-    !insertmacro Refuse "Tessavel runs on x64 and x86 Windows only; this one runs on machine type $NativeMachine. Nothing was changed."
+    !insertmacro Refuse "Tessavel runs on x64, ARM64 and x86 Windows only; this one runs on machine type $NativeMachine. Nothing was changed."
   ${EndIf}
 !macroend
 
@@ -67,14 +75,21 @@ Var On_windows11_x64
     StrCpy $Regsvr32_32 "$WINDIR\SysWOW64\regsvr32.exe"
   ${EndIf}
   StrCpy $On_windows_x64 0
+  StrCpy $On_windows_arm64 0
   StrCpy $On_windows_x86 0
   StrCpy $On_windows11_x64 0
+  StrCpy $On_windows11_arm64 0
   ${If} $NativeMachine == ${MACHINE_AMD64}
     StrCpy $On_windows_x64 1
     ; Explorer's first context menu, which takes commands from packages
     ; only, came with Windows 11 (build 22000).
     ${If} ${AtLeastBuild} 22000
       StrCpy $On_windows11_x64 1
+    ${EndIf}
+  ${ElseIf} $NativeMachine == ${MACHINE_ARM64}
+    StrCpy $On_windows_arm64 1
+    ${If} ${AtLeastBuild} 22000
+      StrCpy $On_windows11_arm64 1
     ${EndIf}
   ${ElseIf} $NativeMachine == ${MACHINE_I386}
     StrCpy $On_windows_x86 1

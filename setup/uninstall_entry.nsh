@@ -130,9 +130,11 @@ Var SizeOfFile         ; AddSizeOf: its size
   ${EndIf}
 !macroend
 
-; The size of an installed file, where its folder exists on this Windows.
+; The size of an installed file, where its folder exists on this Windows;
+; once for a place that two entries share.
 !macro AddFileSize ID
-  !if ${INSTALLED_${ID}_FOLDER} == 64
+  !ifdef INSTALLED_${ID}_PATH_OF_EARLIER
+  !else if ${INSTALLED_${ID}_FOLDER} == 64
     ${If} $Windows64 == 1
       !insertmacro AddSizeOf "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
     ${EndIf}

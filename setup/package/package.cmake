@@ -62,9 +62,11 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/TessavelPackage.ps1.in ${package_script
 set(staged_command_dll ${installed_source_command_dll_x64})
 set(staged_package_app ${installed_source_package_app_x64})
 
+# The one package serves x64 and ARM64 alike, with each processor's DLL and program.
 set(explorer_package_files FILES explorer_package=${explorer_package} command_dll_x64=${staged_command_dll}
-  package_app_x64=${staged_package_app} store_logo=${package_store_logo} square150_logo=${package_square150_logo}
-  square44_logo=${package_square44_logo} package_script=${package_script})
+  package_app_x64=${staged_package_app} command_dll_arm64=${installed_source_command_dll_arm64}
+  package_app_arm64=${installed_source_package_app_arm64} store_logo=${package_store_logo}
+  square150_logo=${package_square150_logo} square44_logo=${package_square44_logo} package_script=${package_script})
 
 set(packer ${CMAKE_CURRENT_LIST_DIR}/make_package.py ${CMAKE_CURRENT_LIST_DIR}/publisher_name.py)
 if(signed)
@@ -99,4 +101,5 @@ add_custom_command(OUTPUT ${explorer_package}
   DEPENDS ${packer} ${package_inputs} ${package_dir}/AppxManifest.xml.in
   COMMENT "${package_comment}"
   VERBATIM)
-add_custom_target(explorer_package ALL DEPENDS ${explorer_package} ${staged_command_dll} ${staged_package_app})
+add_custom_target(explorer_package ALL DEPENDS ${explorer_package} ${staged_command_dll} ${staged_package_app}
+  ${installed_source_command_dll_arm64} ${installed_source_package_app_arm64})

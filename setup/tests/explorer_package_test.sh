@@ -11,12 +11,14 @@
 # Setups: release (unsigned, so without the package), package (a test setup
 # that carries the unsigned package), system (the same, built to take itself
 # for Local System, as deployment tools run it), older (the package setup of
-# version 0.9.0). Each runs /S; the last one's uninstaller runs afterwards,
+# version 0.9.0), arm64 (the package setup built to take the machine for
+# ARM64, the x64 DLLs and program standing in for the ARM64 ones). Each runs /S; the last one's uninstaller runs afterwards,
 # with the row's removal answers.
 #
 #   row                       windows    setups, in turn   install answers    removal answers
 rows='
     windows11                 11         package           -                  -
+    windows11_arm64           11         arm64             -                  -
     windows11_failing         11         release,package   Stage=1            Remove=1
     windows11_provision_fails 11         package           Provision=1        -
     windows11_register_fails  11         package           Register=1         -
@@ -134,6 +136,7 @@ for setup_kind in ${setups//,/ }; do
     package) setup_file=$package_setup ;;
     system) setup_file=$package_system_setup ;;
     older) setup_file=$package_older_setup ;;
+    arm64) setup_file=$package_arm64_setup ;;
   esac
   if [ "$setup_kind" = older ]; then answer -; else answer "$install_answers"; fi
   [ "$row" = windows11_folders ] && break

@@ -35,7 +35,7 @@ FACTS
 block map: HashMethod SHA-256
 block map: lists every file of the payload and no other
 block map: every block hash matches
-identity: Name=Veskaro.Tessavel Version=$four_part_version ProcessorArchitecture=x64
+identity: Name=Veskaro.Tessavel Version=$four_part_version ProcessorArchitecture=neutral
 publisher: $publisher
 external content: true
 capabilities: runFullTrust unvirtualizedResources
@@ -63,6 +63,7 @@ configure_release() {
   local folder=$1
   shift
   cmake -S "$top/setup" -B "$folder" -G Ninja -DTESSAVEL_X86_BUILD="$x86_build" -DTESSAVEL_X64_BUILD="$x64_build" \
+    -DTESSAVEL_ARM64_BUILD="$arm64_build" \
     -DTESSAVEL_DIST_DIR="$folder/dist" "$@" >>"$state/build.log" 2>&1
 }
 

@@ -15,7 +15,8 @@
 # broken-setup (its x86 DLL fails regsvr32), broken-x64-setup (its x64 DLL
 # fails regsvr32), broken-put-back-refused-setup (broken-setup built to see
 # every rename back of its rollback refused), arm64-setup (built to take the
-# machine for ARM64), uninstall (the entry's QuietUninstallString, as
+# machine for ARM64, the x64 DLL standing in for the ARM64 one), armnt-setup
+# (built to take it for 32-bit ARM), uninstall (the entry's QuietUninstallString, as
 # registered, waited for), save-uninstaller / saved-uninstaller (a copy of
 # it, run once the entry is gone), restart (the end of Wine's session and the
 # start of the next, which carries out what is due at restart), hold-x64 / release-x64 (a
@@ -120,9 +121,19 @@ case $test_name in
     files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll"
     view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 2"
     logged="setup: Tessavel $version is installed (C:\\Program Files\\Tessavel\\Tessavel.dll), newer than this setup's Tessavel 0.9.0" ;;
-  # 6: ARM64 Windows.
-  sequence.arm64_refused)
-    steps="arm64-setup" exits="2" logged="setup: Tessavel has no ARM64 build yet" ;;
+  # 6: ARM64 Windows: its DLL where the x64 one goes, registered by the
+  # native regsvr32 in System32, the x86 one as on x64; a Windows of another
+  # processor is refused.
+  sequence.arm64_installs)
+    steps="arm64-setup"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=dll_x64 pfx86/Tessavel.dll=dll_x86"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0"
+    logged="setup: 64-bit regsvr32 C:\\Program Files\\Tessavel\\Tessavel.dll: exit code 0|setup: 32-bit regsvr32 C:\\Program Files (x86)\\Tessavel\\Tessavel.dll: exit code 0" ;;
+  sequence.arm64_removed)
+    steps="arm64-setup uninstall restart"
+    exits="0 0" logged="uninstall: Tessavel is removed." ;;
+  sequence.other_processor_refused)
+    steps="armnt-setup" exits="2" logged="setup: Tessavel runs on x64, ARM64 and x86 Windows only; this one runs on machine type 452" ;;
   # 7: failures leave a log.
   sequence.failed_setup_logged)
     steps="broken-setup" exits="2"
@@ -221,6 +232,7 @@ run_step() {
     broken-x64-setup) win "$broken_x64_setup" /S || status=$? ;;
     broken-put-back-refused-setup) win "$broken_put_back_refused_setup" /S || status=$? ;;
     arm64-setup) win "$arm64_setup" /S || status=$? ;;
+    armnt-setup) win "$armnt_setup" /S || status=$? ;;
     setup-chosen) win "$probe" run "\"$(windows_path "$setup")\" /S /D=$(windows_place chosen)" || status=$? ;;
     uninstall) win "$probe" run-entry QuietUninstallString || status=$? ;;
     save-uninstaller) cp "$(linux_place "$folder64/uninstall.exe")" "$state/uninstall-copy.exe"; return ;;

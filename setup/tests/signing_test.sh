@@ -35,7 +35,7 @@ release_files() {
   local log=$1 release_dir=$2
   shift 2
   env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$top" --no-print-directory release-files \
-    X86_BUILD="$x86_build" X64_BUILD="$x64_build" DIST_DIR="$state/dist" RELEASE_DIR="$release_dir" "$@" >"$log" 2>&1
+    X86_BUILD="$x86_build" X64_BUILD="$x64_build" ARM64_BUILD="$arm64_build" DIST_DIR="$state/dist" RELEASE_DIR="$release_dir" "$@" >"$log" 2>&1
 }
 
 # What the release folder holds, file by file with its digest and mode.
@@ -101,17 +101,18 @@ release=$state/release
   { cat "$state/build.log"; fail "building the signed release failed"; }
 
 setup_file=$state/dist/Tessavel-$version-setup.exe
-for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$release/stage/x64/TessavelCommand.dll" "$setup_file" \
+for file in "$release/stage/x86/Tessavel.dll" "$release/stage/x64/Tessavel.dll" "$release/stage/arm64/Tessavel.dll" \
+  "$release/stage/x64/TessavelCommand.dll" "$release/stage/arm64/TessavelCommand.dll" "$setup_file" \
   "$state/dist/Tessavel-$version-x64.msi" "$state/dist/Tessavel-$version-x86.msi"; do
   expect_signed "$file"
 done
-for arch in x86 x64; do
+for arch in x86 x64 arm64; do
   unzip -p "$state/dist/Tessavel-$version-$arch.zip" Tessavel.dll >"$state/zip-$arch.dll"
   expect_same_file "$state/zip-$arch.dll" "$release/stage/$arch/Tessavel.dll"
 done
 (cd "$state/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the signed files"
 expect_folder_holds "$state/dist" SHA256SUMS "Tessavel-$version-setup.exe" "Tessavel-$version-x86.zip" "Tessavel-$version-x64.zip" \
-  "Tessavel-$version-x64.msi" "Tessavel-$version-x86.msi"
+  "Tessavel-$version-arm64.zip" "Tessavel-$version-x64.msi" "Tessavel-$version-x86.msi"
 modes=$(cd "$state/dist" && stat -c '%a %n' -- . *)
 expected_modes=$(printf '755 .\n'; cd "$state/dist" && printf '644 %s\n' *)
 [ "$modes" = "$expected_modes" ] || fail "under umask 077 the release folder's modes are
