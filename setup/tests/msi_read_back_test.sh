@@ -123,7 +123,7 @@ expect_lines "the package MSI: where the steps run" "62 SetWindows11 VersionNT64
 expect_lines "x64: the launch conditions" "$(LC_ALL=C sort <<LINES
 Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}Tessavel is installed by its setup. Remove it first: "[TESSAVEL_SETUP_FOLDER]\\uninstall.exe" /S _?=[TESSAVEL_SETUP_FOLDER]
 NOT WIX_DOWNGRADE_DETECTED${tab}Tessavel [TESSAVEL_INSTALLED_VERSION] is installed, newer than this $version: remove it first to install an older version.
-TESSAVEL_MACHINE <> "ARM64"${tab}Tessavel has no ARM64 build yet: this Windows is ARM64.
+TESSAVEL_MACHINE <> "ARM64"${tab}This Windows is ARM64, and the MSIs carry no ARM64 DLL: install Tessavel with Tessavel-$version-setup.exe, which has it.
 VersionNT64${tab}This is Tessavel for 64-bit Windows: on 32-bit Windows install Tessavel-$version-x86.msi.
 LINES
 )" "$(table "$x64" LaunchCondition)"

@@ -62,7 +62,10 @@ def main():
                 digest = hashlib.sha256(stream.read()).hexdigest()
             expect(entry["InstallerSha256"].lower() == digest, "%s %s: InstallerSha256 is not %s's" % (architecture, kind, name))
         expect(entry.get("Scope", installer.get("Scope")) == "machine", "%s %s: scope" % (architecture, kind))
-        expect(entry.get("UnsupportedOSArchitectures") == ["arm64"], "%s %s: ARM64 not refused" % (architecture, kind))
+        # The setup installs on ARM64 too; the MSIs refuse it.
+        unsupported = [] if kind == "nullsoft" else ["arm64"]
+        expect(entry.get("UnsupportedOSArchitectures", []) == unsupported,
+               "%s %s: UnsupportedOSArchitectures %r, not %r" % (architecture, kind, entry.get("UnsupportedOSArchitectures"), unsupported))
         switches = entry["InstallerSwitches"]
         code = entry["ProductCode"]
         if kind == "nullsoft":
@@ -81,7 +84,7 @@ def main():
             expect(switches["InstallLocation"] == 'INSTALLDIR="<INSTALLPATH>"', "msi %s: InstallLocation switch" % architecture)
         expect(installer.get("UpgradeBehavior", entry.get("UpgradeBehavior")) == "install", "UpgradeBehavior")
         print("\t".join((architecture, kind, name, code, switches["Silent"], switches["InstallLocation"])))
-    for needed in (("x64", "nullsoft"), ("x86", "nullsoft"), ("x64", "msi"), ("x86", "msi")):
+    for needed in (("x64", "nullsoft"), ("x86", "nullsoft"), ("arm64", "nullsoft"), ("x64", "msi"), ("x86", "msi")):
         expect(needed in seen, "no installer for %s %s" % needed)
     for failure in failures:
         print("FAIL: " + failure, file=sys.stderr)

@@ -62,10 +62,11 @@ def locale_manifest(version):
 def installers_manifest(args, files):
     lines = ["PackageIdentifier: %s" % IDENTIFIER, "PackageVersion: %s" % quoted(args.version),
              "Scope: machine", "UpgradeBehavior: install", "Installers:"]
-    # The setup serves both architectures: it installs what each Windows takes.
+    # The setup serves every architecture: it installs what each Windows
+    # takes, ARM64's own DLL on ARM64.
     setup_url = download_address(args.release_url, args.setup)
     setup_hash = sha256_of(os.path.join(files, args.setup))
-    for architecture in ("x64", "x86"):
+    for architecture in ("x64", "x86", "arm64"):
         lines += [
             "- Architecture: %s" % architecture,
             "  InstallerType: nullsoft",
@@ -75,8 +76,6 @@ def installers_manifest(args, files):
             "  ElevationRequirement: elevatesSelf",
             # The setup's Uninstall entry is named Tessavel.
             "  ProductCode: Tessavel",
-            "  UnsupportedOSArchitectures:",
-            "  - arm64",
             "  InstallerSwitches:",
             "    Silent: %s" % quoted("/S"),
             "    SilentWithProgress: %s" % quoted("/S"),
@@ -99,6 +98,7 @@ def installers_manifest(args, files):
             "  InstallerSha256: %s" % sha256_of(os.path.join(files, name)),
             "  Scope: machine",
             "  ProductCode: %s" % quoted(product_code),
+            # The MSIs carry no ARM64 DLL: on ARM64 the setup is the installer.
             "  UnsupportedOSArchitectures:",
             "  - arm64",
             "  InstallerSwitches:",
