@@ -32,16 +32,7 @@ rm -rf "$work" "$sysroot" "$resource" "$out/bin"
 mkdir -p "$work" "$sysroot" "$resource" "$out/bin"
 : >"$log"
 
-step() {
-  local what=$1
-  shift
-  echo "-- $what"
-  if ! "$@" >>"$log" 2>&1; then
-    echo "-- $what failed; its output ($log):" >&2
-    tail -n 60 "$log" >&2
-    exit 1
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/step.sh"
 
 # The compiler drivers. -Qunused-arguments: a link flag given to a compile
 # (or the reverse) must not warn, or configure checks that count any output

@@ -36,16 +36,7 @@ missing() {
   done
 }
 
-step() {
-  local what=$1
-  shift
-  echo "-- $what"
-  if ! "$@" >>"$log" 2>&1; then
-    echo "-- $what failed; its output ($log):" >&2
-    tail -n 60 "$log" >&2
-    exit 1
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/step.sh"
 
 need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
