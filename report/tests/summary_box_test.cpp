@@ -47,22 +47,9 @@ TEST(ShowSummary, ShowsTheTextInAnInformationBoxModalForTheOwner) {
   EXPECT_TRUE(NoDialogOfThisProcessIsOpen());
 }
 
-TEST(ShowSummary, ANullOwnerGivesABoxOwnedByNoWindow) {
-  const std::wstring summary = L"The following was placed on the Windows Clipboard:\r\n\r\n";
-  SummaryBoxWatcher watcher;
-  EXPECT_EQ(ShowSummary(nullptr, summary), S_OK);
-  const auto box = watcher.Finish();
-
-  ASSERT_TRUE(box.seen);
-  EXPECT_EQ(box.text, summary);
-  EXPECT_EQ(box.owner, nullptr);
-  ExpectInformationBoxWithOkAlone(box);
-  EXPECT_TRUE(NoDialogOfThisProcessIsOpen());
-}
-
-// A handle that is no window when the box is shown gives a box owned by
-// none, as a null owner does, rather than no box at all.
-TEST(ShowSummary, AnOwnerThatIsNoLongerAWindowGivesABoxOwnedByNone) {
+// No owner, and a handle that is no window when the box is shown, give a
+// box owned by none, rather than no box at all.
+TEST(ShowSummary, NoOwnerOrOneThatIsNoLongerAWindowGivesABoxOwnedByNone) {
   HWND stale = nullptr;
   {
     const TestWindow gone;
@@ -73,6 +60,7 @@ TEST(ShowSummary, AnOwnerThatIsNoLongerAWindowGivesABoxOwnedByNone) {
     HWND owner;
   };
   const Row rows[] = {
+      {"no owner", nullptr},
       {"a destroyed window", stale},
       {"a garbage handle", reinterpret_cast<HWND>(static_cast<UINT_PTR>(0x7E5A0))},
   };
