@@ -83,15 +83,7 @@ grep -qF -- "-- No SIGN_CERT: the Windows 11 package $state/again/package/Tessav
   fail "the unsigned build does not say that the setup leaves the package out"
 
 # Signed, with a subject Windows writes with quotes and in reverse order.
-cert=$state/cert
-mkdir -p "$cert"
-password="throwaway-$RANDOM-$RANDOM-password"
-printf '%s\n' "$password" >"$cert/pass"
-export TESSAVEL_TEST_PASSWORD=$password
-openssl req -x509 -newkey rsa:2048 -days 2 -subj '/C=DE/ST=Berlin/O=Veskaro, Test/CN=Tessavel; release "test"' \
-  -keyout "$cert/key.pem" -out "$cert/cert.pem" -passout env:TESSAVEL_TEST_PASSWORD 2>/dev/null
-openssl pkcs12 -export -out "$cert/cert.pfx" -inkey "$cert/key.pem" -in "$cert/cert.pem" \
-  -passin env:TESSAVEL_TEST_PASSWORD -passout env:TESSAVEL_TEST_PASSWORD
+make_test_certificate cert '/C=DE/ST=Berlin/O=Veskaro, Test/CN=Tessavel; release "test"'
 windows_subject='CN="Tessavel; release ""test""", O="Veskaro, Test", S=Berlin, C=DE'
 configure_release "$state/signed" -DTESSAVEL_SIGN_CERT="$cert/cert.pfx" -DTESSAVEL_SIGN_PASS_FILE="$cert/pass" ||
   fail "configuring the signed release failed: $(tail -20 "$state/build.log")"
@@ -105,7 +97,7 @@ for program in TessavelCommand.dll Tessavel.exe; do
   osslsigncode verify -CAfile "$cert/cert.pem" -in "$state/signed/stage/x64/$program" >"$state/verify.log" 2>&1 ||
     fail "the staged $program is not signed with the test's certificate: $(cat "$state/verify.log")"
 done
-if grep -rqF -- "$password" "$state/build.log" "$state/signed"; then fail "the password stands in a log or the build folder"; fi
+if grep -rqF -- "$TESSAVEL_TEST_PASSWORD" "$state/build.log" "$state/signed"; then fail "the password stands in a log or the build folder"; fi
 
 # The release setup carries the package only when it is signed, and never
 # with the unsigned-package path; the test setup carries it with that path.

@@ -50,6 +50,27 @@ fail() {
   failures=$((failures + 1))
 }
 
+# make_test_certificate NAME SUBJECT [OPENSSL_REQ_OPTION...]: a self-signed
+# certificate made for this test, in $cert: NAME.pem, its key NAME-key.pem
+# and both in NAME.pfx. The key and the .pfx are under a throwaway password,
+# kept in $cert/pass and handed to openssl through the environment, never on
+# a command line.
+make_test_certificate() {
+  local name=$1 subject=$2
+  shift 2
+  cert=$state/cert
+  if [ ! -f "$cert/pass" ]; then
+    mkdir -p "$cert"
+    printf '%s\n' "throwaway-$RANDOM-$RANDOM-password" >"$cert/pass"
+  fi
+  TESSAVEL_TEST_PASSWORD=$(cat "$cert/pass")
+  export TESSAVEL_TEST_PASSWORD
+  openssl req -x509 -newkey rsa:2048 -days 2 -subj "$subject" "$@" \
+    -keyout "$cert/$name-key.pem" -out "$cert/$name.pem" -passout env:TESSAVEL_TEST_PASSWORD 2>/dev/null
+  openssl pkcs12 -export -out "$cert/$name.pfx" -inkey "$cert/$name-key.pem" -in "$cert/$name.pem" \
+    -passin env:TESSAVEL_TEST_PASSWORD -passout env:TESSAVEL_TEST_PASSWORD
+}
+
 # A Linux path as Windows programs see it, on drive Z:.
 windows_path() { local path; path=$(realpath -m "$1"); echo "Z:${path//\//\\}"; }
 

@@ -8,21 +8,12 @@
 rows='
     pfx          cert.pfx               -              pass
     legacy_pfx   cert-legacy.pfx        -              pass
-    pem_and_key  cert.pem               key.pem        pass
+    pem_and_key  cert.pem               cert-key.pem   pass
 '
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
-cert=$state/cert
-mkdir -p "$cert"
-password="throwaway-$RANDOM-$RANDOM-password"
-printf '%s\n' "$password" >"$cert/pass"
-export TESSAVEL_TEST_PASSWORD=$password
-openssl req -x509 -newkey rsa:2048 -days 2 -subj "/O=Veskaro/CN=Tessavel settings test" \
-  -addext "extendedKeyUsage=codeSigning" -keyout "$cert/key.pem" -out "$cert/cert.pem" \
-  -passout env:TESSAVEL_TEST_PASSWORD 2>/dev/null
-openssl pkcs12 -export -out "$cert/cert.pfx" -inkey "$cert/key.pem" -in "$cert/cert.pem" \
-  -passin env:TESSAVEL_TEST_PASSWORD -passout env:TESSAVEL_TEST_PASSWORD
-openssl pkcs12 -export -legacy -out "$cert/cert-legacy.pfx" -inkey "$cert/key.pem" -in "$cert/cert.pem" \
+make_test_certificate cert "/O=Veskaro/CN=Tessavel settings test" -addext "extendedKeyUsage=codeSigning"
+openssl pkcs12 -export -legacy -out "$cert/cert-legacy.pfx" -inkey "$cert/cert-key.pem" -in "$cert/cert.pem" \
   -passin env:TESSAVEL_TEST_PASSWORD -passout env:TESSAVEL_TEST_PASSWORD
 if openssl pkcs12 -in "$cert/cert-legacy.pfx" -nokeys -passin env:TESSAVEL_TEST_PASSWORD >/dev/null 2>&1; then
   fail "OpenSSL reads the legacy .pfx without -legacy: the row would not show the retry"
@@ -41,6 +32,6 @@ while read -r row certificate key pass; do
   publisher=$("$python3" -c "import sys; sys.path.insert(0, sys.argv[1]); import publisher_name; print(publisher_name.from_signing_environment())" \
     "$top/setup/package" 2>&1) || true
   [ "$publisher" = "CN=Tessavel settings test, O=Veskaro" ] || fail "$row: the Publisher reads [$publisher]"
-  if grep -qF -- "$password" "$state/$row.log"; then fail "$row: the password appears in the output"; fi
+  if grep -qF -- "$TESSAVEL_TEST_PASSWORD" "$state/$row.log"; then fail "$row: the password appears in the output"; fi
 done <<<"$rows"
 finish_test

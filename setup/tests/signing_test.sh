@@ -11,22 +11,8 @@
 # the release under test, made without a certificate, carries no signature.
 source "$(dirname "$0")/release_test_lib.sh" "$@"
 
-cert=$state/cert
-mkdir -p "$cert"
-password="throwaway-$RANDOM-$RANDOM-password"
-printf '%s\n' "$password" >"$cert/pass"
-export TESSAVEL_TEST_PASSWORD=$password
-# make_certificate NAME EXTENDED_KEY_USAGE: NAME.pem, NAME-key.pem, NAME.pfx.
-make_certificate() {
-  local name=$1 usage=$2
-  openssl req -x509 -newkey rsa:2048 -days 2 -subj "/CN=Tessavel release test ($name)" \
-    -addext "extendedKeyUsage=$usage" \
-    -keyout "$cert/$name-key.pem" -out "$cert/$name.pem" -passout env:TESSAVEL_TEST_PASSWORD 2>/dev/null
-  openssl pkcs12 -export -out "$cert/$name.pfx" -inkey "$cert/$name-key.pem" -in "$cert/$name.pem" \
-    -passin env:TESSAVEL_TEST_PASSWORD -passout env:TESSAVEL_TEST_PASSWORD
-}
-make_certificate code codeSigning
-make_certificate tls serverAuth
+make_test_certificate code "/CN=Tessavel release test (code)" -addext "extendedKeyUsage=codeSigning"
+make_test_certificate tls "/CN=Tessavel release test (tls)" -addext "extendedKeyUsage=serverAuth"
 
 # release_files LOG RELEASE_DIR [MAKE_VARIABLE=VALUE...]: dist's last step,
 # its output into LOG. Run from ctest under make, it must not take the
@@ -139,7 +125,7 @@ PATH=$state/bin:$PATH expect_failed_run setup-signing-fails "signing Tessavel-$v
 grep -qF "signed and verified uninstall.exe" "$state/setup-signing-fails.log" ||
   fail "the uninstaller was not signed before the setup's signing failed"
 
-if grep -rqF -- "$password" "$state"/*.log "$state"/release*; then fail "the password stands in an output or a build folder"; fi
+if grep -rqF -- "$TESSAVEL_TEST_PASSWORD" "$state"/*.log "$state"/release*; then fail "the password stands in an output or a build folder"; fi
 
 # The uninstaller is inside the setup: install it and check what it wrote.
 expect_exit 0 "signed setup /S" "$setup_file" /S
