@@ -1,16 +1,29 @@
 #!/usr/bin/env bash
 # CTest's cross-compiling emulator for the Windows targets.
 #
-#   wine-run.sh STATE_DIR PROGRAM [ARG...]   run a Windows program under Wine
+#   wine-run.sh [--desktop-holder EXE] STATE_DIR PROGRAM [ARG...]
+#                                            run a Windows program under Wine
 #   wine-run.sh STATE_DIR --end              end the session (wineserver, X display)
 #
 # STATE_DIR holds a private Wine prefix, made once, and the session: an Xvfb
 # display (message boxes need one) and a persistent wineserver, both started
 # by the first program of a test run, so the programs that follow start fast.
+# With --desktop-holder, the session also starts EXE (the build's
+# tessavel_wine_desktop_holder.exe), which keeps Wine's desktop, and the
+# clipboard manager that comes with it, running until the session ends.
 # A program that Wine itself could not start is started once more, and the
 # output says so; the exit status is the program's.
 set -euo pipefail
 
+desktop_holder=
+if [ "${1:-}" = "--desktop-holder" ]; then
+  desktop_holder=$2
+  shift 2
+  if [ ! -f "$desktop_holder" ]; then
+    echo "wine-run.sh: no desktop holder at $desktop_holder (build the tests first)" >&2
+    exit 1
+  fi
+fi
 state=$1
 shift
 mkdir -p "$state"
@@ -74,10 +87,32 @@ start_session() {
       touch "$state/prefix.ready"
     fi
     wineserver -p
-    # Starts Wine's services and desktop now, outside any test.
-    wine rundll32.exe user32.dll,GetDesktopWindow
+    if [ -z "$desktop_holder" ]; then
+      # Starts Wine's services and desktop now, outside any test.
+      wine rundll32.exe user32.dll,GetDesktopWindow
+    fi
   )
+  if [ -n "$desktop_holder" ]; then
+    start_desktop_holder
+  fi
   touch "$state/server.persistent"
+}
+
+# Wine ends its desktop (explorer.exe) a second after the last program that
+# used it, and the clipboard manager that a new one starts empties the
+# clipboard, whatever test is running then. The holder uses the desktop for
+# the whole session; it says "ready" once the manager has started and done
+# that emptying, so that it happens here, before any test.
+start_desktop_holder() {
+  local fifo=$state/holder.fifo line=
+  rm -f "$fifo"
+  mkfifo "$fifo"
+  ( close_inherited_fds
+    exec wine "$desktop_holder" </dev/null >"$fifo" 2>>"$state/session.log" ) &
+  # EOF (the holder ended) leaves the line empty.
+  IFS= read -r line <"$fifo" || true
+  rm -f "$fifo"
+  echo "desktop holder: ${line:-ended before it was ready}" >>"$state/session.log"
 }
 
 if [ "${1:-}" = "--end" ]; then
