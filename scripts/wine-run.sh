@@ -12,7 +12,8 @@
 # tessavel_wine_desktop_holder.exe), which keeps Wine's desktop, and the
 # clipboard manager that comes with it, running until the session ends.
 # A program that Wine itself could not start is started once more, and the
-# output says so; the exit status is the program's.
+# output says so; so is one after which Wine died of a segmentation fault once
+# the program's tests had all passed. The exit status is the program's.
 set -euo pipefail
 
 desktop_holder=
@@ -136,7 +137,7 @@ export DISPLAY
 # start.exe then prints this on standard output, before the program could
 # print anything, and exits with 1. That is no failed test, so the program is
 # started once more. A program that ran is never started again, whatever it
-# printed or returned.
+# printed or returned, but for Wine's own death after it (below).
 start_failure='Application could not be started, or no application associated with the specified file.'
 start_failure_detail='ShellExecuteEx failed'
 
@@ -163,16 +164,34 @@ pass_or_hold() {
   esac
 }
 
-# Runs the program once; its exit status in `status`, and `start_failed=yes`
+# Under heavy load Wine itself sometimes dies of SIGSEGV (status 139) as a
+# program ends, after its last output: seen after GoogleTest's summary of a
+# program with no thread, window or DLL of ours (the drop-list reader's table
+# test, 5 of 600 runs at 12 in parallel). Nothing then says what the program
+# returned, so such a run counts for nothing, and the program runs once more
+# with the second run's status as its result: only when the first run's
+# GoogleTest summary says every test passed (a test that failed or crashed
+# itself gives no such summary, and a Windows exception is no signal of Wine's).
+gtest_summary_passed() {
+  grep -q '^\[  PASSED  \] ' "$1" && ! grep -q '^\[  FAILED  \] ' "$1"
+}
+
+# Runs the program once; its exit status in `status`, `start_failed=yes`
 # when Wine could not start it (its message, tidied to one line, in
-# `start_message`).
+# `start_message`), and `died_after_pass=yes` when Wine died as above.
 run_program() {
-  local held
+  local held copy
   held=$(mktemp "$state/start-output.XXXXXX")
+  copy=$(mktemp "$state/output.XXXXXX")
   set +e
-  wine "$@" | pass_or_hold "$held"
+  wine "$@" | tee "$copy" | pass_or_hold "$held"
   status=${PIPESTATUS[0]}
   set -e
+  died_after_pass=no
+  if [ "$status" -eq 139 ] && gtest_summary_passed "$copy"; then
+    died_after_pass=yes
+  fi
+  rm -f "$copy"
   start_failed=no
   if [ -s "$held" ]; then
     if [ "$status" -eq 1 ]; then
@@ -193,5 +212,9 @@ if [ "$start_failed" = yes ]; then
   if [ "$start_failed" = yes ]; then
     echo "wine-run.sh: Wine could not start $1 the second time either (${start_message% })" >&2
   fi
+fi
+if [ "$died_after_pass" = yes ]; then
+  echo "wine-run.sh: Wine died of a segmentation fault after every test of $1 had passed; running it once more, and its result counts" >&2
+  run_program "$@"
 fi
 exit "$status"
