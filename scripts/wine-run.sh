@@ -104,16 +104,21 @@ start_session() {
 # clipboard, whatever test is running then. The holder uses the desktop for
 # the whole session; it says "ready" once the manager has started and done
 # that emptying, so that it happens here, before any test.
+# Under load Wine may fail to start it, as any program: it is started once more.
 start_desktop_holder() {
-  local fifo=$state/holder.fifo line=
-  rm -f "$fifo"
-  mkfifo "$fifo"
-  ( close_inherited_fds
-    exec wine "$desktop_holder" </dev/null >"$fifo" 2>>"$state/session.log" ) &
-  # EOF (the holder ended) leaves the line empty.
-  IFS= read -r line <"$fifo" || true
-  rm -f "$fifo"
-  echo "desktop holder: ${line:-ended before it was ready}" >>"$state/session.log"
+  local fifo=$state/holder.fifo line= attempt
+  for attempt in 1 2; do
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    ( close_inherited_fds
+      exec wine "$desktop_holder" </dev/null >"$fifo" 2>>"$state/session.log" ) &
+    # EOF (the holder ended) leaves the line empty.
+    IFS= read -r line <"$fifo" || true
+    rm -f "$fifo"
+    echo "desktop holder, start $attempt: ${line:-ended before it was ready}" >>"$state/session.log"
+    case $line in ready*) return 0 ;; esac
+  done
+  echo "wine-run.sh: the desktop holder did not start (see $state/session.log)" >&2
 }
 
 if [ "${1:-}" = "--end" ]; then
