@@ -172,8 +172,11 @@ pass_or_hold() {
 # Under heavy load Wine itself sometimes dies of SIGSEGV (status 139) as a
 # program ends, after its last output: seen after GoogleTest's summary of a
 # program with no thread, window or DLL of ours (the drop-list reader's table
-# test, 5 of 600 runs at 12 in parallel). Nothing then says what the program
-# returned, so such a run counts for nothing, and the program runs once more
+# test, 5 of 600 runs at 12 in parallel). A core dump of one shows the main
+# thread already inside NtTerminateProcess and another of Wine's own threads,
+# woken in a server call by the signal that ends it, faulting in Wine's signal
+# handler (pthread_getspecific under NtCurrentTeb). Nothing then says what the
+# program returned, so such a run counts for nothing, and the program runs once more
 # with the second run's status as its result: only when the first run's
 # GoogleTest summary says every test passed (a test that failed or crashed
 # itself gives no such summary, and a Windows exception is no signal of Wine's).
