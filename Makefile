@@ -45,14 +45,20 @@ build-%: setup
 
 test: $(addprefix test-,$(PRESETS)) test-release
 
+# One test run at a time in each build folder: a second run there would end
+# the first one's Wine session (wine.session.end) and remove and remake the
+# release tests' prefixes and folders under the tests still using them. An
+# overlapping run waits for the lock instead.
+RUN_ALONE = flock $(CURDIR)/build/$(1)/test-run.lock
+
 test-%: build-%
-	ctest --preset $* -j $(JOBS)
+	$(call RUN_ALONE,$*) ctest --preset $* -j $(JOBS)
 
 # The setup and the release files, tested in Wine prefixes of their own.
 test-release: build-win-x86 build-win-x64 build-win-arm64
 	cmake -S setup -B build/release $(RELEASE_FLAGS) $(NO_SIGN_FLAGS) -DTESSAVEL_RELEASE_URL=
 	cmake --build build/release -j $(JOBS)
-	ctest --test-dir build/release -j $(JOBS) --output-on-failure
+	$(call RUN_ALONE,release) ctest --test-dir build/release -j $(JOBS) --output-on-failure
 
 demo:
 	@scripts/setup.sh

@@ -11,7 +11,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${TESSAVEL_BUILD:-$top/build/win-x86}
 demo=${DEMO_DIR:-$top/build/demo}
 state=$demo/wine
-run=("$top/scripts/wine-run.sh" "$state")
+run=("$top/scripts/wine-run.sh")
+# Wine's desktop kept open for the whole demo (testing/wine_desktop_holder.cpp
+# says why), when the build has the holder.
+holder=$build/testing/tessavel_wine_desktop_holder.exe
 
 step() { printf '\n==> %s\n' "$*"; }
 
@@ -24,9 +27,11 @@ if [ "$build_first" -eq 1 ]; then
   step "Building the 32-bit and 64-bit DLLs"
   for preset in win-x86 win-x64; do
     cmake --preset "$preset" >/dev/null
-    cmake --build --preset "$preset" --target Tessavel shellhost -j "$(nproc)" | tail -n 1
+    cmake --build --preset "$preset" --target Tessavel shellhost tessavel_wine_desktop_holder -j "$(nproc)" | tail -n 1
   done
 fi
+if [ -f "$holder" ]; then run+=(--desktop-holder "$holder"); fi
+run+=("$state")
 dll=$build/server/Tessavel.dll
 host=$build/tools/shellhost/shellhost.exe
 echo "32-bit: $dll"

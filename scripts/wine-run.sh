@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # CTest's cross-compiling emulator for the Windows targets.
 #
-#   wine-run.sh [--arm64 ROOT CPU] STATE_DIR PROGRAM [ARG...]   run a Windows program under Wine
-#   wine-run.sh [--arm64 ROOT CPU] STATE_DIR --end              end the session (wineserver, X display)
+#   wine-run.sh [--desktop-holder EXE] [--arm64 ROOT CPU] STATE_DIR PROGRAM [ARG...]
+#                                            run a Windows program under Wine
+#   wine-run.sh [--arm64 ROOT CPU] STATE_DIR --end   end the session (wineserver, X display)
 #
 # With --arm64, Wine is the arm64 one of the Debian in ROOT (made by
 # arm64-chroot.sh), which sees the sources and STATE_DIR's parent folder at
@@ -13,11 +14,24 @@
 # STATE_DIR holds a private Wine prefix, made once, and the session: an Xvfb
 # display (message boxes need one) and a persistent wineserver, both started
 # by the first program of a test run, so the programs that follow start fast.
+# With --desktop-holder, the session also starts EXE (the build's
+# tessavel_wine_desktop_holder.exe), which keeps Wine's desktop, and the
+# clipboard manager that comes with it, running until the session ends.
 # A program that Wine itself could not start is started once more, and the
-# output says so; the exit status is the program's.
+# output says so; so is one after which Wine died of a segmentation fault once
+# the program's tests had all passed. The exit status is the program's.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+desktop_holder=
+if [ "${1:-}" = "--desktop-holder" ]; then
+  desktop_holder=$2
+  shift 2
+  if [ ! -f "$desktop_holder" ]; then
+    echo "wine-run.sh: no desktop holder at $desktop_holder (build the tests first)" >&2
+    exit 1
+  fi
+fi
 arm64_root=
 if [ "${1:-}" = --arm64 ]; then
   arm64_root=$2
@@ -100,10 +114,37 @@ start_session() {
       touch "$state/prefix.ready"
     fi
     in_wine wineserver -p
-    # Starts Wine's services and desktop now, outside any test.
-    in_wine wine rundll32.exe user32.dll,GetDesktopWindow
+    if [ -z "$desktop_holder" ]; then
+      # Starts Wine's services and desktop now, outside any test.
+      in_wine wine rundll32.exe user32.dll,GetDesktopWindow
+    fi
   )
+  if [ -n "$desktop_holder" ]; then
+    start_desktop_holder
+  fi
   touch "$state/server.persistent"
+}
+
+# Wine ends its desktop (explorer.exe) a second after the last program that
+# used it, and the clipboard manager that a new one starts empties the
+# clipboard, whatever test is running then. The holder uses the desktop for
+# the whole session; it says "ready" once the manager has started and done
+# that emptying, so that it happens here, before any test.
+# Under load Wine may fail to start it, as any program: it is started once more.
+start_desktop_holder() {
+  local fifo=$state/holder.fifo line= attempt
+  for attempt in 1 2; do
+    rm -f "$fifo"
+    mkfifo "$fifo"
+    ( close_inherited_fds
+      in_wine wine "$desktop_holder" </dev/null >"$fifo" 2>>"$state/session.log" ) &
+    # EOF (the holder ended) leaves the line empty.
+    IFS= read -r line <"$fifo" || true
+    rm -f "$fifo"
+    echo "desktop holder, start $attempt: ${line:-ended before it was ready}" >>"$state/session.log"
+    case $line in ready*) return 0 ;; esac
+  done
+  echo "wine-run.sh: the desktop holder did not start (see $state/session.log)" >&2
 }
 
 if [ "${1:-}" = "--end" ]; then
@@ -127,7 +168,7 @@ export DISPLAY
 # start.exe then prints this on standard output, before the program could
 # print anything, and exits with 1. That is no failed test, so the program is
 # started once more. A program that ran is never started again, whatever it
-# printed or returned.
+# printed or returned, but for Wine's own death after it (below).
 start_failure='Application could not be started, or no application associated with the specified file.'
 start_failure_detail='ShellExecuteEx failed'
 
@@ -154,16 +195,37 @@ pass_or_hold() {
   esac
 }
 
-# Runs the program once; its exit status in `status`, and `start_failed=yes`
+# Under heavy load Wine itself sometimes dies of SIGSEGV (status 139) as a
+# program ends, after its last output: seen after GoogleTest's summary of a
+# program with no thread, window or DLL of ours (the drop-list reader's table
+# test, 5 of 600 runs at 12 in parallel). A core dump of one shows the main
+# thread already inside NtTerminateProcess and another of Wine's own threads,
+# woken in a server call by the signal that ends it, faulting in Wine's signal
+# handler (pthread_getspecific under NtCurrentTeb). Nothing then says what the
+# program returned, so such a run counts for nothing, and the program runs once more
+# with the second run's status as its result: only when the first run's
+# GoogleTest summary says every test passed (a test that failed or crashed
+# itself gives no such summary, and a Windows exception is no signal of Wine's).
+gtest_summary_passed() {
+  grep -q '^\[  PASSED  \] ' "$1" && ! grep -q '^\[  FAILED  \] ' "$1"
+}
+
+# Runs the program once; its exit status in `status`, `start_failed=yes`
 # when Wine could not start it (its message, tidied to one line, in
-# `start_message`).
+# `start_message`), and `died_after_pass=yes` when Wine died as above.
 run_program() {
-  local held
+  local held copy
   held=$(mktemp "$state/start-output.XXXXXX")
+  copy=$(mktemp "$state/output.XXXXXX")
   set +e
-  in_wine wine "$@" | pass_or_hold "$held"
+  in_wine wine "$@" | tee "$copy" | pass_or_hold "$held"
   status=${PIPESTATUS[0]}
   set -e
+  died_after_pass=no
+  if [ "$status" -eq 139 ] && gtest_summary_passed "$copy"; then
+    died_after_pass=yes
+  fi
+  rm -f "$copy"
   start_failed=no
   if [ -s "$held" ]; then
     if [ "$status" -eq 1 ]; then
@@ -184,5 +246,9 @@ if [ "$start_failed" = yes ]; then
   if [ "$start_failed" = yes ]; then
     echo "wine-run.sh: Wine could not start $1 the second time either (${start_message% })" >&2
   fi
+fi
+if [ "$died_after_pass" = yes ]; then
+  echo "wine-run.sh: Wine died of a segmentation fault after every test of $1 had passed; running it once more, and its result counts" >&2
+  run_program "$@"
 fi
 exit "$status"

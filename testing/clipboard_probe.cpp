@@ -1,6 +1,10 @@
 #include "testing/clipboard_probe.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <optional>
+#include <sstream>
 
 #include "win32/clipboard_guard.h"
 #include "win32/global_memory_block.h"
@@ -22,6 +26,45 @@ HWND CreateMessageWindow() {
                          GetModuleHandleW(nullptr), nullptr);
 }
 
+// Another program may have the clipboard open for a moment (Wine's own
+// clipboard manager does, whenever it takes or gives up the clipboard); a
+// probe that gave up at once would read an open clipboard as an empty one, and
+// a check that something is gone would then pass without looking. The probes
+// wait for it, and a clipboard that never opens is a failure of its own.
+constexpr DWORD kOpenPatienceMs = 5000;
+constexpr DWORD kOpenRetryMs = 10;
+
+// Who has the clipboard open now, for the failure message.
+std::string OpenClipboardHolder() {
+  const HWND window = GetOpenClipboardWindow();
+  if (!window) return "no window";
+  wchar_t className[64] = {};
+  GetClassNameW(window, className, 64);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  std::ostringstream text;
+  text << "a window of class \"";
+  for (const wchar_t* c = className; *c; ++c) text << (*c < 0x80 ? static_cast<char>(*c) : '?');
+  text << "\" of process " << processId << (processId == GetCurrentProcessId() ? " (this one)" : "");
+  return text.str();
+}
+
+// Opens the clipboard for no window into `clipboard`, waiting while someone
+// else has it open; records a test failure naming the holder when it never opens.
+bool OpenForProbe(std::optional<ClipboardGuard>& clipboard, const char* purpose) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    clipboard.emplace(nullptr);
+    if (clipboard->IsOpen()) return true;
+    clipboard.reset();
+    if (GetTickCount() - start >= kOpenPatienceMs) break;
+    Sleep(kOpenRetryMs);
+  }
+  ADD_FAILURE() << "the clipboard stayed open for " << OpenClipboardHolder() << " for " << kOpenPatienceMs
+                << " ms: could not " << purpose;
+  return false;
+}
+
 DWORD WINAPI OpenAndCloseClipboard(void*) {
   HWND window = CreateMessageWindow();
   const bool opened = window && ClipboardGuard(window).IsOpen();
@@ -33,8 +76,8 @@ DWORD WINAPI OpenAndCloseClipboard(void*) {
 
 ClipboardUnicodeText ReadClipboardUnicodeText() {
   ClipboardUnicodeText result;
-  const ClipboardGuard clipboard(nullptr);
-  if (!clipboard.IsOpen()) return result;
+  std::optional<ClipboardGuard> clipboard;
+  if (!OpenForProbe(clipboard, "read its text")) return result;
   HANDLE data = GetClipboardData(CF_UNICODETEXT);
   if (!data) return result;
   result.blockBytes = GlobalSize(data);
@@ -53,8 +96,8 @@ ClipboardUnicodeText ReadClipboardUnicodeText() {
 
 std::vector<UINT> ClipboardFormats() {
   std::vector<UINT> formats;
-  const ClipboardGuard clipboard(nullptr);
-  if (!clipboard.IsOpen()) return formats;
+  std::optional<ClipboardGuard> clipboard;
+  if (!OpenForProbe(clipboard, "list its formats")) return formats;
   for (UINT format = EnumClipboardFormats(0); format != 0; format = EnumClipboardFormats(format)) {
     formats.push_back(format);
   }
@@ -67,8 +110,8 @@ UINT SentinelFormat() {
 }
 
 bool PlaceSentinel(const std::string& marker) {
-  const ClipboardGuard clipboard(nullptr);
-  if (!clipboard.IsOpen()) return false;
+  std::optional<ClipboardGuard> clipboard;
+  if (!OpenForProbe(clipboard, "place the sentinel")) return false;
   EmptyClipboard();
   GlobalMemoryBlock block(GMEM_MOVEABLE, marker.size() + 1);
   if (!block) return false;
@@ -83,8 +126,9 @@ bool PlaceSentinel(const std::string& marker) {
 }
 
 std::string ReadSentinel() {
-  const ClipboardGuard clipboard(nullptr);
-  if (!clipboard.IsOpen()) return {};
+  std::optional<ClipboardGuard> clipboard;
+  // Neither "before" nor empty: no check of the sentinel passes unread.
+  if (!OpenForProbe(clipboard, "read the sentinel")) return "(the clipboard could not be opened)";
   HANDLE data = GetClipboardData(SentinelFormat());
   if (!data) return {};
   const LockedGlobal locked(data);

@@ -18,6 +18,9 @@ struct ClipboardUnicodeText {
   std::wstring text;                   // the block up to its first 16-bit zero
 };
 
+// The probes below wait a few seconds while someone else has the clipboard
+// open, and record a test failure if it never opens.
+
 // What CF_UNICODETEXT holds now.
 ClipboardUnicodeText ReadClipboardUnicodeText();
 
@@ -31,7 +34,8 @@ UINT SentinelFormat();
 // Returns false if the clipboard could not be filled.
 bool PlaceSentinel(const std::string& marker);
 
-// The sentinel's contents, or nothing when it is gone.
+// The sentinel's contents, or nothing when it is gone (a text that is neither
+// when the clipboard could not be opened).
 std::string ReadSentinel();
 
 // True when another thread can open the clipboard right now: nobody left it open.

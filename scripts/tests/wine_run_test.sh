@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Wine runner against a stand-in for Wine on PATH (wine, wineserver,
 # wineboot, Xvfb), which plays, start by start, what the case asks: Wine's own
-# failure to start a program, or a program that runs. A start failure is
-# retried once, and said so; a program that ran is never started again; the
-# program's exit status and output come through, the output as it comes.
+# failure to start a program, a program that runs, or Wine dying of SIGSEGV
+# after the program's output. A start failure is retried once, and said so;
+# so is a segmentation fault after a GoogleTest summary that says every test
+# passed (never after any other output); a program that ran is otherwise never
+# started again; the program's exit status and output come through, the
+# output as it comes.
 set -euo pipefail
 
 runner=$(cd "$(dirname "$0")/.." && pwd)/wine-run.sh
@@ -44,6 +47,11 @@ case $action in
   run)
     printf '%s\n' "$text"
     exit "$status" ;;
+  segfault)
+    # Wine dying of SIGSEGV once the program has printed its last line
+    # (\n in the plan: a line break).
+    printf '%b\n' "$text"
+    kill -SEGV $$ ;;
   stream)
     echo early
     for _ in $(seq 300); do [ -e "$SANDBOX/go" ] && break; sleep 0.1; done
@@ -98,6 +106,23 @@ check "a program that ran and failed: one start" [ "$starts" = 1 ]
 check "a program that ran and failed: its status" [ "$status" = 1 ]
 check "a program that ran and failed: its output" [ "$out" = "[  FAILED  ] Some.Test" ]
 check "a program that ran and failed: no retry said" [ -z "$err" ]
+
+run_case "segfault 0 [  PASSED  ] 1 test." "run 5 a second start"
+check "Wine died after every test passed: started once more" [ "$starts" = 2 ]
+check "Wine died after every test passed: the second run's status" [ "$status" = 5 ]
+check "Wine died after every test passed: both runs' output" [ "$out" = $'[  PASSED  ] 1 test.\na second start' ]
+check "Wine died after every test passed: the output says so" \
+  grep -q "^wine-run.sh: Wine died of a segmentation fault after every test of prog.exe had passed; running it once more, and its result counts$" "$sandbox/err"
+
+run_case "segfault 0 [  PASSED  ] 1 test." "segfault 0 [  PASSED  ] 1 test." "run 0 a third start"
+check "Wine died twice: no third start" [ "$starts" = 2 ]
+check "Wine died twice: a failure" [ "$status" = 139 ]
+
+for summary in '[  FAILED  ] Some.Test' '[ RUN      ] Some.Test' '[  PASSED  ] 1 test.\n[  FAILED  ] 1 test, listed below:'; do
+  run_case "segfault 0 $summary" "run 0 a second start"
+  check "a segmentation fault without a passing summary is the result ($summary): one start" [ "$starts" = 1 ]
+  check "a segmentation fault without a passing summary is the result ($summary): status 139" [ "$status" = 139 ]
+done
 
 run_case "run 42 forty-two"
 check "the exit status comes through" [ "$status" = 42 ]

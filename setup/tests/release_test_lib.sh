@@ -13,6 +13,10 @@ state=$work/$test_name
 rm -rf "$state"
 mkdir -p "$state"
 wine_run=$top/scripts/wine-run.sh
+# The session's desktop held open from its first program to its end, so that
+# Wine's clipboard manager does not start again, emptying the clipboard, while
+# shellhost places and reads its report (testing/wine_desktop_holder.cpp).
+desktop_holder=$x86_build/testing/tessavel_wine_desktop_holder.exe
 drive_c=$state/wine/prefix/drive_c
 failures=0
 
@@ -79,7 +83,7 @@ win() {
   local status=0 output
   output=$(mktemp "$state/output.XXXXXX")
   copy_prefix_template
-  "$wine_run" "$state/wine" "$@" >"$output" || status=$?
+  "$wine_run" --desktop-holder "$desktop_holder" "$state/wine" "$@" >"$output" || status=$?
   tr -d '\r' <"$output"
   rm -f "$output"
   return "$status"
@@ -209,7 +213,7 @@ start_holder() {
   local name=$1 holder=$2 dll=$3
   rm -f "$state/$name.ready" "$state/$name.release"
   copy_prefix_template
-  "$wine_run" "$state/wine" "$holder" "$dll" "$(windows_path "$state/$name.ready")" \
+  "$wine_run" --desktop-holder "$desktop_holder" "$state/wine" "$holder" "$dll" "$(windows_path "$state/$name.ready")" \
     "$(windows_path "$state/$name.release")" >>"$state/$name.log" 2>&1 &
   echo $! >"$state/$name.pid"
   local waited=0
