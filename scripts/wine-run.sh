@@ -136,8 +136,12 @@ start_desktop_holder() {
   for attempt in 1 2; do
     rm -f "$fifo"
     mkfifo "$fifo"
+    # The whole subshell's output goes to the FIFO and the log, not only the
+    # program's: in the arm64 root the subshell stays, waiting on the root's
+    # runner, and CTest waits for every holder of its pipes.
     ( close_inherited_fds
-      in_wine wine "$desktop_holder" </dev/null >"$fifo" 2>>"$state/session.log" ) &
+      exec </dev/null >"$fifo" 2>>"$state/session.log"
+      in_wine wine "$desktop_holder" ) &
     # EOF (the holder ended) leaves the line empty.
     IFS= read -r line <"$fifo" || true
     rm -f "$fifo"
