@@ -56,9 +56,10 @@ $(dist_state)"
   expect_no_path "$state/dist.old"
 }
 
-# A TLS certificate: no release folder before, none after.
+# A TLS certificate: no release folder before, none after. Whichever file is
+# signed first names itself, as the build's order has it.
 expect_failed_run tls-certificate \
-  "the signature of (the x(86|64) Tessavel.dll|TessavelCommand.dll|Tessavel.msix) does not verify: the certificate has no code-signing usage" \
+  "the signature of (the (x86|x64|arm64) (Tessavel|TessavelCommand)\.(dll|exe)|Tessavel\.msix) does not verify: the certificate has no code-signing usage" \
   SIGN_CERT="$cert/tls.pfx" SIGN_PASS_FILE="$cert/pass"
 expect_no_path "$state/dist"
 
