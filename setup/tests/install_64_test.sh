@@ -2,7 +2,7 @@
 # registered in the 64-bit view, the x86 DLL in Program Files (x86) in the
 # 32-bit view, the Uninstall entry in the 64-bit view only, with Tessavel's
 # icon; then Explorer's path through shellhost of each bitness.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 expect_exit 0 "setup /S" "$setup" /S
 expect_folder_holds "$linux_pf64" Tessavel.dll uninstall.exe

@@ -41,7 +41,7 @@
 # step that runs a program); logged ("setup: text" or "uninstall: text",
 # separated by "|": the log of the setup's or the uninstaller's runs holds
 # that text).
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 windows=64 files="" view64=none view32=none entry=none entry_files="" entry_about="" entry_help="" same=""
 pending="" logged=""
@@ -331,11 +331,7 @@ if [ -n "$logged" ]; then
   for line in "${wanted[@]}"; do
     program=${line%%: *}
     text=${line#*: }
-    log=$(find "$drive_c/users" -name "Tessavel-$program.log" 2>/dev/null | head -1)
-    if [ -z "$log" ]; then fail "no Tessavel-$program.log in %TEMP%"; continue; fi
-    iconv -f UTF-16 -t UTF-8 "$log" | tr -d '\r' | grep -qF -- "$text" ||
-      fail "Tessavel-$program.log holds no '$text':
-$(iconv -f UTF-16 -t UTF-8 "$log")"
+    expect_setup_logged "$program" "$text"
   done
 fi
 finish_test

@@ -1,7 +1,7 @@
 # The QuietUninstallString while processes hold both DLLs loaded: both
 # unregistered, no Uninstall entry; each held DLL moved aside and, with its
 # folder, due for deletion at restart, each once.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 expect_exit 0 "setup /S" "$setup" /S
 hold x64 "$hold_dll_x64" "$pf64\\Tessavel.dll"
