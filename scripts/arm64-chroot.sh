@@ -24,6 +24,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/build-stamp.sh"
 binfmt=/proc/sys/fs/binfmt_misc
 
 need_root() {
@@ -66,11 +67,20 @@ debian_sources() {
   fi
 }
 
+# What the root is made from: the code that makes it, this release of
+# Debian and its Wine (the root's comes from the same archives as the
+# machine's).
+root_key() {
+  build_key <(declare -f make_root debian_sources) wine64 wine
+  echo "release $(. /etc/os-release && echo "$VERSION_CODENAME")"
+}
+
 make_root() {
-  local root=$1
+  local root=$1 key
   need_root "making the arm64 root"
   register_binfmt
-  if [ -f "$root/.made" ]; then
+  key=$(root_key)
+  if stamp_current "$root/.made" "$key" "The arm64 Debian in $root"; then
     return 0
   fi
   local sources
@@ -89,7 +99,7 @@ make_root() {
     tail -n 40 "$log" >&2
     exit 1
   fi
-  touch "$root/.made"
+  write_stamp "$root/.made" "$key"
 }
 
 # The namespace's first process: mounts, says it is ready, then only waits.
