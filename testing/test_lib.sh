@@ -307,13 +307,16 @@ $log"
 # $win_syswow64, which records its command lines and answers as the test
 # tells it (setup/tests/programs/powershell_stand_in.cpp).
 windows_prefix() {
-  local version=$1 value view=(/reg:64)
-  [ "${WINEARCH:-}" != win32 ] || view=()
+  local version=$1 value view views=(/reg:32 /reg:64)
+  # Windows shares this key between its two views; Wine keeps one of each.
+  [ "${WINEARCH:-}" != win32 ] || views=("")
   win winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10 failed"
   if [ "$version" = 11 ]; then
-    for value in CurrentBuildNumber CurrentBuild; do
-      win reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v "$value" /t REG_SZ /d 22631 /f "${view[@]}" \
-        >/dev/null 2>&1 || fail "reg add $value failed"
+    for view in "${views[@]}"; do
+      for value in CurrentBuildNumber CurrentBuild; do
+        win reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v "$value" /t REG_SZ /d 22631 /f $view \
+          >/dev/null 2>&1 || fail "reg add $value $view failed"
+      done
     done
   fi
   win_system32=$drive_c/windows/system32/WindowsPowerShell/v1.0
