@@ -6,6 +6,9 @@ set(TESSAVEL_PRODUCT_NAME       Tessavel)
 set(TESSAVEL_PUBLISHER          Veskaro)
 # winget's PackageIdentifier, also the Windows 11 package's name.
 set(TESSAVEL_WINGET_IDENTIFIER  ${TESSAVEL_PUBLISHER}.${TESSAVEL_PRODUCT_NAME})
+# The one line that says what it is: the menu entry's help text, the MSI's
+# Comments, winget's Description.
+set(TESSAVEL_DESCRIPTION        "File Checksum Extension by ${TESSAVEL_PUBLISHER}")
 
 # Registry keys under HKLM: where the setup and the MSIs keep their state
 # (InstallDir, InstallDir32, Version, MsiProductCode), and the Uninstall entry.
