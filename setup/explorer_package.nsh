@@ -32,11 +32,8 @@
 
 !define PACKAGE_FILE "${INSTALLED_explorer_package_NAME}"
 !define PACKAGE_SCRIPT_FILE "${INSTALLED_package_script_NAME}"
-; PACKAGE_NAME, the package's identity name, comes from the build, which
-; writes it into the manifest and the script too.
-!ifndef PACKAGE_NAME
-  !error "PACKAGE_NAME is not defined"
-!endif
+; The package's identity name, as the manifest and the script have it.
+!define PACKAGE_NAME "${TESSAVEL_PACKAGE_NAME}"
 ; How long one PowerShell run may take before it is ended and counted as a
 ; failure. Each step on this small package takes seconds; provisioning,
 ; through DISM, the longest, up to a minute on a slow machine. Three minutes

@@ -4,8 +4,9 @@
 # changed here changes in every release file, and nowhere else need be read.
 set(TESSAVEL_PRODUCT_NAME       Tessavel)
 set(TESSAVEL_PUBLISHER          Veskaro)
-# winget's PackageIdentifier, also the Windows 11 package's name.
+# winget's PackageIdentifier, and the Windows 11 package's identity name.
 set(TESSAVEL_WINGET_IDENTIFIER  ${TESSAVEL_PUBLISHER}.${TESSAVEL_PRODUCT_NAME})
+set(TESSAVEL_PACKAGE_NAME       ${TESSAVEL_PUBLISHER}.${TESSAVEL_PRODUCT_NAME})
 # The one line that says what it is: the menu entry's help text, the MSI's
 # Comments, winget's Description.
 set(TESSAVEL_DESCRIPTION        "File Checksum Extension by ${TESSAVEL_PUBLISHER}")
@@ -63,7 +64,7 @@ endfunction()
 # Lists become NSIS words separated by spaces.
 function(tessavel_product_nsis_defines out)
   set(text "")
-  foreach(fact IN ITEMS PRODUCT_NAME PUBLISHER WINGET_IDENTIFIER STATE_KEY UNINSTALL_KEY FOLDER_NAME
+  foreach(fact IN ITEMS PRODUCT_NAME PUBLISHER DESCRIPTION WINGET_IDENTIFIER PACKAGE_NAME STATE_KEY UNINSTALL_KEY FOLDER_NAME
       X86_FOLDER_NAME WINDOWS11_BUILD POWERSHELL_PATH POWERSHELL_TIME_LIMIT_SECONDS
       REGSVR32_TIME_LIMIT_SECONDS REGISTRATION_ORDER UNINSTALLER_NAME)
     string(REPLACE ";" " " value "${TESSAVEL_${fact}}")

@@ -1,7 +1,7 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
 ;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DWIZARD_BITMAP=wizard.bmp -DIDENTIFIERS_NSH=identifiers.nsh
 ;            -DPRODUCT_NSH=product.nsh
-;            -DINSTALLED_FILES_NSH=installed_files.nsh -DPACKAGE_NAME=...
+;            -DINSTALLED_FILES_NSH=installed_files.nsh
 ;            -DINSTALLED_<ID>_SOURCE=file ... [-DSIGN_COMMAND=...] [-DABOUT_URL=... -DHELP_URL=...]
 ;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] [-DTEST_LOCAL_SYSTEM]
 ;            [-DPACKAGE_UNSIGNED_FOR_TESTS] [-DPOWERSHELL_TIME_LIMIT_SECONDS=n] tessavel.nsi
