@@ -164,12 +164,20 @@ run_in_root() {
   need_root "running in the arm64 root"
   mkdir -p "$session"
   session=$(cd "$session" && pwd)
+  # A live session is reused only as it was started: another root, processor
+  # or set of folders would run the command in mounts it did not ask for.
+  local options
+  options="root $(cd "$root" && pwd), processor $cpu, folders ${binds[*]:-none}"
   (
     flock 8
     if ! holder_alive "$session"; then
       start_session "$root" "$session" "$cpu" "${binds[@]}"
+      printf '%s\n' "$options" >"$session/options"
+    elif [ "$(cat "$session/options" 2>/dev/null)" != "$options" ]; then
+      echo "arm64-chroot.sh: the session $session runs with $(cat "$session/options" 2>/dev/null || echo "options it did not record"), not with $options as asked; end it first (arm64-chroot.sh end $session)" >&2
+      exit 1
     fi
-  ) 8>"$session/lock"
+  ) 8>"$session/lock" || exit 1
   exec nsenter --mount --target "$(cat "$session/holder.pid")" -- \
     chroot "$root" /usr/bin/env -C "$PWD" "$@"
 }
@@ -180,7 +188,7 @@ end_session() {
   if [ -f "$session/holder.pid" ]; then
     kill "$(cat "$session/holder.pid")" 2>/dev/null || true
   fi
-  rm -f "$session/holder.pid" "$session/ready"
+  rm -f "$session/holder.pid" "$session/ready" "$session/options"
 }
 
 case ${1:-} in
