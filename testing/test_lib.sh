@@ -44,6 +44,20 @@ guid() {
   sed -n "s/^set(TESSAVEL_$1 *\([0-9A-F-]*\))\$/{\1}/p" "$(dirname "${BASH_SOURCE[0]}")/../server/identifiers.cmake"
 }
 
+# The processes of Wine sessions, one "pid command line" a line:
+# session_processes PREFIX_PATTERN [TEXT]: those whose WINEPREFIX matches the
+# shell pattern and, given TEXT, whose command line holds it. Xvfb, started
+# by scripts/wine-run.sh with the prefix in its environment, counts too.
+session_processes() {
+  local pattern=$1 text=${2:-} proc prefix
+  for proc in /proc/[0-9]*; do
+    prefix=$(tr '\0' '\n' 2>/dev/null <"$proc/environ" | sed -n 's/^WINEPREFIX=\(.*\)/\1/p') || continue
+    # shellcheck disable=SC2053
+    [[ -n $prefix && $prefix == $pattern ]] || continue
+    tr '\0' ' ' 2>/dev/null <"$proc/cmdline" | grep -F -- "$text" | sed "s|^|${proc#/proc/} |" || true
+  done
+}
+
 [ "${1:-}" = release ] || return 0
 
 # A release test works in a folder of its own with a fresh Wine prefix of its
@@ -74,6 +88,22 @@ finish() {
   if [ "$status" -eq 0 ] && [ "$failures" -eq 0 ]; then rm -rf "$state/wine"; fi
 }
 trap finish EXIT
+
+# CTest ends a test that runs past its time limit with SIGKILL, which no trap
+# sees, and the session's Xvfb and persistent wineserver, started apart from
+# the test, would outlive it and its folder. A watchdog, no child of the test
+# (CTest ends the test's children with it) and holding none of its
+# descriptors (CTest waits for its pipes to close), waits for the test's
+# process to go and then ends the session, however the test ended.
+( for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+  done
+  setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; [ ! -d "$3" ] || "$2" "$3" --end' \
+    session-watchdog "$$" "$wine_run" "$state/wine" </dev/null >/dev/null 2>&1 & )
+
+# This test's programs whose command line holds TEXT.
+programs_running() { session_processes "$state/wine/prefix" "$1"; }
 
 # A 32-bit prefix, made with WINEARCH=win32 on the first program run.
 use_32bit_windows() { export WINEARCH=win32; }
