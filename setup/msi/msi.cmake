@@ -21,14 +21,14 @@ set(msi_upgrade_code ${TESSAVEL_GUID_MSIUPGRADECODE})
 
 # tessavel_msi_product_code(VARIABLE ARCH VERSION): {ProductCode} of that MSI.
 function(tessavel_msi_product_code variable arch msi_version)
-  string(UUID code NAMESPACE ${msi_upgrade_code} NAME "Tessavel ${arch} ${msi_version}" TYPE SHA1 UPPER)
+  string(UUID code NAMESPACE ${msi_upgrade_code} NAME "${TESSAVEL_PRODUCT_NAME} ${arch} ${msi_version}" TYPE SHA1 UPPER)
   set(${variable} ${code} PARENT_SCOPE)
 endfunction()
 
 # How long one of the Windows 11 package's PowerShell steps may take before
 # it is ended (its failure is ignored: the classic entry stays), as long as
 # the setup gives one: Windows Installer itself waits without end.
-set(msi_powershell_time_limit_ms 180000)
+math(EXPR msi_powershell_time_limit_ms "${TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS} * 1000")
 
 # Which kind of Windows of installed_files.cmake each MSI serves.
 set(msi_windows_x64 windows_x64)
@@ -51,19 +51,23 @@ function(tessavel_msi)
   file(MAKE_DIRECTORY ${work})
   tessavel_msi_product_code(product_code ${arch} ${arg_VERSION})
 
+  tessavel_release_file_name(TESSAVEL_MSI_FILE_NAME "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH ${arch})
+  tessavel_release_file_name(x64_msi_name "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH x64)
+  tessavel_release_file_name(x86_msi_name "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH x86)
+  tessavel_release_file_name(TESSAVEL_SETUP_FILE_NAME "${TESSAVEL_SETUP_FILE_NAME_PATTERN}" VERSION ${arg_VERSION})
   if(arch STREQUAL "x64")
     set(TESSAVEL_MSI_WIN64 " Win64=\"yes\"")
     set(TESSAVEL_MSI_BITNESS_CONDITION
-      "    <Condition Message=\"This is Tessavel for 64-bit Windows: on 32-bit Windows install Tessavel-${arg_VERSION}-x86.msi.\">VersionNT64</Condition>")
+      "    <Condition Message=\"This is ${TESSAVEL_PRODUCT_NAME} for 64-bit Windows: on 32-bit Windows install ${x86_msi_name}.\">VersionNT64</Condition>")
     # Folders as the setup has them; a custom INSTALLDIR takes the 32-bit
     # DLL into its subfolder x86, as the setup's /D does. Set before
     # CostFinalize resolves the folders, and only when the 32-bit folder is
     # neither stored by an earlier install nor given.
     set(TESSAVEL_MSI_SEARCH_32 "    <Property Id=\"INSTALLDIR32\">
-      <RegistrySearch Id=\"installdir32\" Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"InstallDir32\" Type=\"raw\" Win64=\"yes\"/>
+      <RegistrySearch Id=\"installdir32\" Root=\"HKLM\" Key=\"${TESSAVEL_STATE_KEY}\" Name=\"InstallDir32\" Type=\"raw\" Win64=\"yes\"/>
     </Property>")
-    set(TESSAVEL_MSI_CUSTOM_ACTIONS "    <CustomAction Id=\"SetInstallDir32\" Property=\"INSTALLDIR32\" Value=\"[INSTALLDIR]x86\\\" Impersonate=\"yes\"/>
-    <CustomAction Id=\"SetInstallDir32Separated\" Property=\"INSTALLDIR32\" Value=\"[INSTALLDIR]\\x86\\\" Impersonate=\"yes\"/>
+    set(TESSAVEL_MSI_CUSTOM_ACTIONS "    <CustomAction Id=\"SetInstallDir32\" Property=\"INSTALLDIR32\" Value=\"[INSTALLDIR]${TESSAVEL_X86_FOLDER_NAME}\\\" Impersonate=\"yes\"/>
+    <CustomAction Id=\"SetInstallDir32Separated\" Property=\"INSTALLDIR32\" Value=\"[INSTALLDIR]\\${TESSAVEL_X86_FOLDER_NAME}\\\" Impersonate=\"yes\"/>
     <InstallExecuteSequence>
       <Custom Action=\"SetInstallDir32\" Sequence=\"60\">INSTALLDIR AND NOT INSTALLDIR32 AND (INSTALLDIR &gt;&gt; \"\\\")</Custom>
       <Custom Action=\"SetInstallDir32Separated\" Sequence=\"61\">INSTALLDIR AND NOT INSTALLDIR32 AND NOT (INSTALLDIR &gt;&gt; \"\\\")</Custom>
@@ -73,23 +77,23 @@ function(tessavel_msi)
     set(folder_32 INSTALLDIR32)
     set(folder_install INSTALLDIR)
     set(directories "      <Directory Id=\"ProgramFiles64Folder\">
-        <Directory Id=\"INSTALLDIR\" Name=\"Tessavel\">
+        <Directory Id=\"INSTALLDIR\" Name=\"${TESSAVEL_FOLDER_NAME}\">
 @components_INSTALLDIR@        </Directory>
       </Directory>
       <Directory Id=\"ProgramFilesFolder\">
-        <Directory Id=\"INSTALLDIR32\" Name=\"Tessavel\">
+        <Directory Id=\"INSTALLDIR32\" Name=\"${TESSAVEL_FOLDER_NAME}\">
 @components_INSTALLDIR32@        </Directory>
       </Directory>")
   else()
     set(TESSAVEL_MSI_WIN64 "")
     set(TESSAVEL_MSI_BITNESS_CONDITION
-      "    <Condition Message=\"This is Tessavel for 32-bit Windows: on 64-bit Windows install Tessavel-${arg_VERSION}-x64.msi.\">NOT VersionNT64</Condition>")
+      "    <Condition Message=\"This is ${TESSAVEL_PRODUCT_NAME} for 32-bit Windows: on 64-bit Windows install ${x64_msi_name}.\">NOT VersionNT64</Condition>")
     set(TESSAVEL_MSI_SEARCH_32 "")
     set(TESSAVEL_MSI_CUSTOM_ACTIONS "")
     set(folder_32 INSTALLDIR)
     set(folder_install INSTALLDIR)
     set(directories "      <Directory Id=\"ProgramFilesFolder\">
-        <Directory Id=\"INSTALLDIR\" Name=\"Tessavel\">
+        <Directory Id=\"INSTALLDIR\" Name=\"${TESSAVEL_FOLDER_NAME}\">
 @components_INSTALLDIR@        </Directory>
       </Directory>")
   endif()
@@ -162,17 +166,17 @@ ${include}          </Component>
   # mark by which the setup knows that the MSI owns Tessavel.
   set(state_folder ${folder_install})
   string(APPEND components_${state_folder} "          <Component Id=\"install_state\" Guid=\"*\"${TESSAVEL_MSI_WIN64}>
-            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"InstallDir\" Type=\"string\" Value=\"[INSTALLDIR]\" KeyPath=\"yes\"/>
+            <RegistryValue Root=\"HKLM\" Key=\"${TESSAVEL_STATE_KEY}\" Name=\"InstallDir\" Type=\"string\" Value=\"[INSTALLDIR]\" KeyPath=\"yes\"/>
 ")
   if(arch STREQUAL "x64")
-    string(APPEND components_${state_folder} "            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"InstallDir32\" Type=\"string\" Value=\"[INSTALLDIR32]\"/>\n")
+    string(APPEND components_${state_folder} "            <RegistryValue Root=\"HKLM\" Key=\"${TESSAVEL_STATE_KEY}\" Name=\"InstallDir32\" Type=\"string\" Value=\"[INSTALLDIR32]\"/>\n")
   endif()
-  string(APPEND components_${state_folder} "            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"Version\" Type=\"string\" Value=\"${arg_VERSION}\"/>
-            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"MsiProductCode\" Type=\"string\" Value=\"[ProductCode]\"/>
+  string(APPEND components_${state_folder} "            <RegistryValue Root=\"HKLM\" Key=\"${TESSAVEL_STATE_KEY}\" Name=\"Version\" Type=\"string\" Value=\"${arg_VERSION}\"/>
+            <RegistryValue Root=\"HKLM\" Key=\"${TESSAVEL_STATE_KEY}\" Name=\"MsiProductCode\" Type=\"string\" Value=\"[ProductCode]\"/>
           </Component>
 ")
   string(APPEND refs "      <ComponentRef Id=\"install_state\"/>")
-  # The Windows 11 entry: its files only on Windows 11 (build 22000 on) on an
+  # The Windows 11 entry: its files only on Windows 11 (TESSAVEL_WINDOWS11_BUILD on) on an
   # x64 processor, and there the package's steps (windows11_actions.sql).
   # The steps and the components' conditions are added after wixl
   # (build_msi.cmake): wixl leaves out an ExeCommand run in a Directory and
@@ -200,7 +204,7 @@ ${include}          </Component>
           "import base64, sys; print(base64.b64encode(sys.argv[1].encode('utf-16-le')).decode())" "${script}"
         OUTPUT_VARIABLE encoded OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
       string(TOUPPER ${STEP} upper)
-      set(${upper}_COMMAND "\"[System64Folder]WindowsPowerShell\\v1.0\\powershell.exe\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
+      set(${upper}_COMMAND "\"[System64Folder]${TESSAVEL_POWERSHELL_PATH}\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
     endforeach()
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.sql ${work}/windows11_actions.sql @ONLY)
   endif()
@@ -224,6 +228,7 @@ ${include}          </Component>
     ${rows_commands}
     COMMAND ${env} ${CMAKE_COMMAND} -DWORK=${work} -DOUTPUT=${arg_OUTPUT} "-DFILES=${inputs}" -DICON=${setup_icon}
       -DARCH=${arch} -DSOURCE_DATE_EPOCH=${TESSAVEL_RELEASE_SOURCE_DATE_EPOCH} -DPRODUCT_CODE=${product_code}
+      "-DPRODUCT_NAME=${TESSAVEL_PRODUCT_NAME}" "-DPUBLISHER=${TESSAVEL_PUBLISHER}"
       -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD} -DFAKETIME=${FAKETIME} -DSIGN=${sign} "-DNAME=${name}.msi"
       "-DWINDOWS11_COMPONENTS=${windows11_components}"
       -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake
@@ -236,7 +241,7 @@ endfunction()
 
 set(msi_release_files "")
 foreach(arch IN ITEMS x64 x86)
-  set(msi_name Tessavel-${version}-${arch}.msi)
+  tessavel_release_file_name(msi_name "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${version} ARCH ${arch})
   set(package "")
   if(arch STREQUAL "x64")
     # Signed releases only, as for the setup: Windows installs no unsigned package.
