@@ -54,6 +54,13 @@ void ReserveForAllFiles(std::wstring& clipboardText, const std::vector<std::wstr
 }  // namespace
 
 ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files) {
+  ComputedDigests computed;
+  return BuildChecksumReport(files, computed);
+}
+
+ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files, ComputedDigests& computed) {
+  computed = ComputedDigests{};
+  computed.digests.resize(files.size());
   ChecksumReport report;
   AppendLine(report.summaryText, kPlacedHeader);
   report.summaryText += kLineEnd;
@@ -74,6 +81,10 @@ ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files) {
       AppendLine(report.clipboardText, kUnreadableLine);
       AppendLine(report.summaryText, std::wstring(L" ") + kUnreadableLine);
     } else {
+      if (computed.names.empty()) {
+        computed.names = names;
+      }
+      computed.digests[i] = digests;
       for (std::size_t j = 0; j < digests.size(); ++j) {
         AppendDigestLine(report.clipboardText, L"", names[j], digests[j]);
         if (summaryShowsDigests) {

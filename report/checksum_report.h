@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "report/computed_digests.h"
+
 namespace tessavel {
 
 struct ChecksumReport {
@@ -14,6 +16,9 @@ struct ChecksumReport {
 
 // Computes the digests of every file, in list order, and lays out both texts.
 ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files);
+// The same, also handing back every digest it computed, so that the download
+// check needs no second read.
+ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files, ComputedDigests& computed);
 
 // The final component of a path: everything after the last backslash.
 std::wstring GetFileName(const std::wstring& path);

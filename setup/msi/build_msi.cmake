@@ -5,7 +5,8 @@
 # afterwards from a digest of everything the package holds. Signed when
 # SIGN names the signing script.
 #   cmake -DWORK=... -DOUTPUT=... -DFILES=id=path;... -DICON=... -DARCH=x64|x86
-#         -DSOURCE_DATE_EPOCH=... -DPRODUCT_CODE=... -DWIXL=... -DMSIBUILD=... -DFAKETIME=...
+#         -DSOURCE_DATE_EPOCH=... -DPRODUCT_CODE=... -DPRODUCT_NAME=... -DPUBLISHER=...
+#         -DWIXL=... -DMSIBUILD=... -DFAKETIME=...
 #         [-DSIGN=sign.sh -DNAME=...] [-DWINDOWS11_COMPONENTS=id;... -DSQL=file] -P build_msi.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -82,7 +83,7 @@ else()
   set(template "Intel;1033")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f "@${date}"
-    ${MSIBUILD} ${built} -s "Tessavel" "Veskaro" "${template}" "{${package_code}}"
+    ${MSIBUILD} ${built} -s "${PRODUCT_NAME}" "${PUBLISHER}" "${template}" "{${package_code}}"
   RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "msibuild could not set the PackageCode of ${NAME}: ${errors}")

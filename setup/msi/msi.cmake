@@ -21,14 +21,14 @@ set(msi_upgrade_code ${TESSAVEL_GUID_MSIUPGRADECODE})
 
 # tessavel_msi_product_code(VARIABLE ARCH VERSION): {ProductCode} of that MSI.
 function(tessavel_msi_product_code variable arch msi_version)
-  string(UUID code NAMESPACE ${msi_upgrade_code} NAME "Tessavel ${arch} ${msi_version}" TYPE SHA1 UPPER)
+  string(UUID code NAMESPACE ${msi_upgrade_code} NAME "${TESSAVEL_PRODUCT_NAME} ${arch} ${msi_version}" TYPE SHA1 UPPER)
   set(${variable} ${code} PARENT_SCOPE)
 endfunction()
 
 # How long one of the Windows 11 package's PowerShell steps may take before
 # it is ended (its failure is ignored: the classic entry stays), as long as
 # the setup gives one: Windows Installer itself waits without end.
-set(msi_powershell_time_limit_ms 180000)
+math(EXPR msi_powershell_time_limit_ms "${TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS} * 1000")
 
 # Which kind of Windows of installed_files.cmake each MSI serves.
 set(msi_windows_x64 windows_x64)
@@ -61,6 +61,8 @@ function(tessavel_msi_sequence work fragments sql_variable)
   set(sql_rows "")
   file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sequence.txt lines REGEX "^[A-Za-z]")
   foreach(line IN LISTS lines)
+    # Conditions name product facts (@TESSAVEL_WINDOWS11_BUILD@).
+    string(CONFIGURE "${line}" line @ONLY)
     if(NOT line MATCHES "^([A-Za-z0-9_]+) +([0-9]+) +[A-Za-z]+ +[A-Za-z]+ +(UI,Execute|Execute)( +(.*))?$")
       message(FATAL_ERROR "sequence.txt: cannot read: ${line}")
     endif()
@@ -125,6 +127,10 @@ function(tessavel_msi)
   file(MAKE_DIRECTORY ${work})
   tessavel_msi_product_code(product_code ${arch} ${arg_VERSION})
 
+  tessavel_release_file_name(TESSAVEL_MSI_FILE_NAME "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH ${arch})
+  tessavel_release_file_name(TESSAVEL_MSI_X64_FILE_NAME "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH x64)
+  tessavel_release_file_name(TESSAVEL_MSI_X86_FILE_NAME "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH x86)
+  tessavel_release_file_name(TESSAVEL_SETUP_FILE_NAME "${TESSAVEL_SETUP_FILE_NAME_PATTERN}" VERSION ${arg_VERSION})
   # The folder each entry's FOLDER names, in this MSI.
   if(arch STREQUAL "x64")
     set(TESSAVEL_MSI_WIN64 " Win64=\"yes\"")
@@ -200,8 +206,9 @@ ${include}          </Component>
     string(APPEND refs "      <ComponentRef Id=\"${id}\"/>\n")
     list(APPEND inputs "${id}=${source}")
   endforeach()
-  # The Windows 11 entry: its files only on Windows 11 (build 22000 on) on an
-  # x64 processor, and there the package's steps (windows11_actions.sql).
+  # The Windows 11 entry: its files only on Windows 11
+  # (TESSAVEL_WINDOWS11_BUILD on) on an x64 processor, and there the
+  # package's steps (windows11_actions.sql).
   # The steps and the components' conditions are added after wixl
   # (build_msi.cmake): wixl leaves out an ExeCommand run in a Directory and
   # fails on a Condition inside a Component.
@@ -232,7 +239,7 @@ ${include}          </Component>
           "import base64, sys; print(base64.b64encode(sys.argv[1].encode('utf-16-le')).decode())" "${script}"
         OUTPUT_VARIABLE encoded OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
       string(TOUPPER ${STEP} upper)
-      set(${upper}_COMMAND "\"[System64Folder]WindowsPowerShell\\v1.0\\powershell.exe\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
+      set(${upper}_COMMAND "\"[System64Folder]${TESSAVEL_POWERSHELL_PATH}\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
     endforeach()
   endif()
   set(TESSAVEL_MSI_COMPONENT_REFS "${refs}")
@@ -273,6 +280,7 @@ ${include}          </Component>
     ${rows_commands}
     COMMAND ${env} ${CMAKE_COMMAND} -DWORK=${work} -DOUTPUT=${arg_OUTPUT} "-DFILES=${inputs}" -DICON=${setup_icon}
       -DARCH=${arch} -DSOURCE_DATE_EPOCH=${TESSAVEL_RELEASE_SOURCE_DATE_EPOCH} -DPRODUCT_CODE=${product_code}
+      "-DPRODUCT_NAME=${TESSAVEL_PRODUCT_NAME}" "-DPUBLISHER=${TESSAVEL_PUBLISHER}"
       -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD} -DFAKETIME=${FAKETIME} -DSIGN=${sign} "-DNAME=${name}.msi"
       "-DWINDOWS11_COMPONENTS=${windows11_components}" "-DSQL=${sql}"
       -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake
@@ -285,7 +293,7 @@ endfunction()
 
 set(msi_release_files "")
 foreach(arch IN ITEMS x64 x86)
-  set(msi_name Tessavel-${version}-${arch}.msi)
+  tessavel_release_file_name(msi_name "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${version} ARCH ${arch})
   set(package "")
   if(arch STREQUAL "x64")
     # Signed releases only, as for the setup: Windows installs no unsigned package.

@@ -73,7 +73,10 @@ expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTA
 # between the two standard actions it names as they are in that MSI's own
 # sequence. So a number that wixl's standard places have overtaken, or an
 # action left out of the UI sequence, shows here.
-sequence_lines() { grep -v '^#' "$top/setup/msi/sequence.txt" | grep .; }
+# Its conditions name product facts, as msi.cmake fills them in.
+windows11_build=$(sed -n 's/^set(TESSAVEL_WINDOWS11_BUILD *\([0-9]*\))$/\1/p' "$top/setup/product.cmake")
+[ -n "$windows11_build" ] || fail "no TESSAVEL_WINDOWS11_BUILD in setup/product.cmake"
+sequence_lines() { grep -v '^#' "$top/setup/msi/sequence.txt" | grep . | sed "s/@TESSAVEL_WINDOWS11_BUILD@/$windows11_build/g"; }
 # sequenced MSI TABLE ACTION: "number<TAB>condition" of ACTION there, or nothing.
 sequenced() { table "$1" "$2" | awk -F'\t' -v action="$3" '$1 == action { print $3 "\t" $2 }'; }
 expect_sequence() {
