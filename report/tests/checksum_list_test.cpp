@@ -9,33 +9,16 @@
 
 #include "report/ascii_case.h"
 #include "report/download_check.h"
+#include "testing/published_computed_digests.h"
 #include "testing/published_vectors.h"
 #include "testing/read_file.h"
 
 namespace tessavel::testing {
 namespace {
 
-// A selected file: its full path and what it held when hashed (a message
-// whose eleven digests are published), or nothing for a list file, whose
-// own digests play no part here.
-struct SelectedFile {
-  std::wstring path;
-  std::optional<std::string> contents;
-};
+using SelectedFile = PublishedFile;
 
-ComputedDigests ComputedFor(const std::vector<SelectedFile>& files) {
-  ComputedDigests computed;
-  for (const SelectedFile& file : files) {
-    computed.digests.emplace_back();
-    if (!file.contents) continue;
-    computed.names.clear();
-    for (const PublishedDigest& digest : PublishedDigestsOf(*file.contents)) {
-      computed.names.push_back(WideAscii(digest.algorithm));
-      computed.digests.back().push_back(UppercaseWide(digest.digest));
-    }
-  }
-  return computed;
-}
+ComputedDigests ComputedFor(const std::vector<SelectedFile>& files) { return PublishedComputedDigests(files); }
 
 bool NamesEqualIgnoringCase(std::wstring_view a, std::wstring_view b) { return EqualsIgnoringAsciiCase(a, b); }
 
@@ -127,8 +110,7 @@ std::vector<ListCase> Cases() {
 TEST(ChecksumListTest, ListsOfTheRealTools) {
   for (const ListCase& row : Cases()) {
     SCOPED_TRACE(row.label);
-    std::vector<std::wstring> paths;
-    for (const SelectedFile& file : row.files) paths.push_back(file.path);
+    const std::vector<std::wstring> paths = PathsOf(row.files);
     std::vector<ReferenceSource> sources;
     for (const std::string& name : row.clipboardLists) sources.push_back({L"", L"", ListText(name)});
     for (const std::string& name : row.selectedLists) {
