@@ -13,7 +13,7 @@
 
 #include "report/download_check.h"
 #include "report/reference_reader.h"
-#include "testing/published_vectors.h"
+#include "testing/published_computed_digests.h"
 
 namespace {
 
@@ -66,18 +66,10 @@ void CheckParagraphs(const DownloadCheck& check) {
 
 bool NamesEqual(std::wstring_view a, std::wstring_view b) { return a == b; }
 
+// Two files of "abc", one empty, and a fourth not read.
 ComputedDigests Computed() {
-  ComputedDigests computed;
-  for (const char* message : {"abc", "", "abc"}) {
-    computed.digests.emplace_back();
-    computed.names.clear();
-    for (const tessavel::testing::PublishedDigest& digest : tessavel::testing::PublishedDigestsOf(message)) {
-      computed.names.push_back(tessavel::testing::WideAscii(digest.algorithm));
-      computed.digests.back().push_back(tessavel::testing::UppercaseWide(digest.digest));
-    }
-  }
-  computed.digests.emplace_back();  // a fourth file not read
-  return computed;
+  return tessavel::testing::PublishedComputedDigests(
+      {{L"", "abc"}, {L"", ""}, {L"", "abc"}, {L"", std::nullopt}});
 }
 
 }  // namespace
