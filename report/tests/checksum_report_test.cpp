@@ -159,6 +159,38 @@ TEST_F(ChecksumReportTest, UnreadableFileAtEveryPosition) {
   }
 }
 
+// What the report computed comes back with it, file by file in list order,
+// beside the same texts: the download check compares against it.
+TEST_F(ChecksumReportTest, HandsBackWhatItComputed) {
+  const std::vector<std::wstring> files = {Missing(L"x.txt"), Abc(L"a.txt"), Empty(L"b.txt")};
+  ComputedDigests computed;
+  computed.names = {L"left over"};
+  const ChecksumReport report = BuildChecksumReport(files, computed);
+  const ChecksumReport plain = BuildChecksumReport(files);
+  EXPECT_EQ(report.clipboardText, plain.clipboardText);
+  EXPECT_EQ(report.summaryText, plain.summaryText);
+
+  // "NAME: DIGITS" lines as the names and the digests apart.
+  std::vector<std::wstring> names;
+  std::vector<std::wstring> abcDigests;
+  std::vector<std::wstring> emptyDigests;
+  for (std::size_t i = 0; i < kAbcFullLines.size(); ++i) {
+    const std::size_t colon = kAbcFullLines[i].find(L": ");
+    names.push_back(kAbcFullLines[i].substr(0, colon));
+    abcDigests.push_back(kAbcFullLines[i].substr(colon + 2));
+    emptyDigests.push_back(kEmptyFullLines[i].substr(kEmptyFullLines[i].find(L": ") + 2));
+  }
+  EXPECT_EQ(computed.names, names);
+  ASSERT_EQ(computed.digests.size(), 3u);
+  EXPECT_TRUE(computed.digests[0].empty());
+  EXPECT_EQ(computed.digests[1], abcDigests);
+  EXPECT_EQ(computed.digests[2], emptyDigests);
+
+  BuildChecksumReport({Missing(L"y.txt")}, computed);
+  EXPECT_TRUE(computed.names.empty());
+  EXPECT_EQ(computed.digests, std::vector<std::vector<std::wstring>>(1));
+}
+
 TEST_F(ChecksumReportTest, RefusedClipboardChangesOnlyTheFirstLine) {
   ChecksumReport report = Build({Abc(L"abc.txt")});
   MarkClipboardRefused(report.summaryText);
