@@ -36,6 +36,12 @@ msiexec() {
   last_log=$log
 }
 expect_logged() { grep -qF -- "$1" "$last_log" || fail "the log of msiexec ($last_log) lacks: $1"; }
+# The run ended in ACTION: no action started after it.
+expect_ended_in() {
+  local last
+  last=$(sed -n 's/^Action start [0-9:]*: \(.*\)\.$/\1/p' "$last_log" | tail -n 1)
+  [ "$last" = "$1" ] || fail "msiexec ($last_log) went on to $last, where $1 was to refuse"
+}
 
 # Everything under HKLM\Software\Classes, both views, as lines: Wine's
 # reg.exe exports the 32-bit view's keys under Wow6432Node beside the rest.
@@ -156,7 +162,7 @@ case $row in
     # The 32-bit MSI refuses 64-bit Windows before it changes anything.
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x86")"
-    expect_logged "Property(S): VersionNT64 = "
+    expect_ended_in LaunchConditions
     expect_unchanged "$state/classes-before.txt" ;;
   x86_on_32)
     use_32bit_windows
@@ -174,7 +180,7 @@ case $row in
       /t REG_SZ /d ARM64 /f /reg:64 >/dev/null || fail "reg add PROCESSOR_ARCHITECTURE failed"
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x64")"
-    expect_logged "Property(S): TESSAVEL_MACHINE = ARM64"
+    expect_ended_in LaunchConditions
     expect_unchanged "$state/classes-before.txt" ;;
   installdir|installdir_basic_ui|installdir_full_ui)
     # A folder given on the command line: the x64 DLL there, the x86 one in
