@@ -104,6 +104,18 @@ trap finish EXIT
 
 # This test's programs whose command line holds TEXT.
 programs_running() { session_processes "$state/wine/prefix" "$1"; }
+# Until no program of this test whose command line holds TEXT runs (a minute
+# at most). A setup or uninstaller that a probe started and waited for may
+# still run when the probe returns (and the setup's log then lacks its last
+# lines), when the wait timed out or Wine signalled the process before it
+# was gone: the log is read once its writer has ended.
+wait_for_end() {
+  local waited=0
+  while [ -n "$(programs_running "$1")" ] && [ "$waited" -lt 600 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
 
 # A 32-bit prefix, made with WINEARCH=win32 on the first program run.
 use_32bit_windows() { export WINEARCH=win32; }
@@ -320,6 +332,7 @@ pending_renames() { win "$probe_x64" pending-renames; }
 # wrote in %TEMP%, as text; empty, and a failure named, when there is none.
 setup_log() {
   local log
+  wait_for_end "$([ "$1" = setup ] && echo setup.exe || echo uninstall)"
   log=$(find "$drive_c/users" -name "Tessavel-$1.log" 2>/dev/null | head -1)
   if [ -z "$log" ]; then fail "no Tessavel-$1.log in %TEMP%"; return 0; fi
   text_of_log "$log"
