@@ -11,23 +11,31 @@
 # Setups: release (unsigned, so without the package), package (a test setup
 # that carries the unsigned package), system (the same, built to take itself
 # for Local System, as deployment tools run it), older (the package setup of
-# version 0.9.0), arm64 (the package setup built to take the machine for
-# ARM64, the x64 DLLs and program standing in for the ARM64 ones). Each runs /S; the last one's uninstaller runs afterwards,
-# with the row's removal answers.
+# version 0.9.0, answered 0 to all), arm64 (the package setup built to take
+# the machine for ARM64, with the ARM64 files' stand-ins: the x64 ones with
+# bytes of their own). Each runs /S; the last one's uninstaller runs
+# afterwards, with the row's removal answers.
 #
-#   row                       windows    setups, in turn   install answers    removal answers
+# Columns: windows; setups, in turn; install and removal answers; asked (the
+# steps PowerShell is asked to run, in turn, by all the setups; "-": none, and
+# no file of the package installed); outcome (what the last setup logs of the
+# Windows 11 entry); held (yes: the package setup runs again while a process
+# holds TessavelCommand.dll, and the uninstaller too); folders (pf: the
+# default folder; awkward: each of the folders below in turn, given with /D).
+#
+#   row                       windows  setups           install      removal      asked                          outcome           held folders
 rows='
-    windows11                 11         package           -                  -
-    windows11_arm64           11         arm64             -                  -
-    windows11_failing         11         release,package   Stage=1            Remove=1
-    windows11_provision_fails 11         package           Provision=1        -
-    windows11_register_fails  11         package           Register=1         -
-    windows11_local_system    11         system            -                  -
-    windows11_upgrade_fails   11         older,package     Stage=1            -
-    windows11_never_returns   11         package           Stage=hang         Remove=hang
-    windows11_folders         11         package           -                  -
-    windows10                 10         package           -                  -
-    windows32                 11-32bit   package           -                  -
+    windows11                 11       package          -            -            Stage,Provision,Register       registered        yes  pf
+    windows11_arm64           11       arm64            -            -            Stage,Provision,Register       registered        no   pf
+    windows11_failing         11       release,package  Stage=1      Remove=1     Stage                          staging_failed    no   pf
+    windows11_provision_fails 11       package          Provision=1  -            Stage,Provision                provision_failed  no   pf
+    windows11_register_fails  11       package          Register=1   -            Stage,Provision,Register       register_failed   no   pf
+    windows11_local_system    11       system           -            -            Stage,Provision                local_system      no   pf
+    windows11_upgrade_fails   11       older,package    Stage=1      -            Stage,Provision,Register,Stage staging_failed    no   pf
+    windows11_never_returns   11       package          Stage=hang   Remove=hang  Stage                          staging_timed_out no   pf
+    windows11_folders         11       package          -            -            Stage,Provision,Register       registered        no   awkward
+    windows10                 10       package          -            -            -                              none              no   pf
+    windows32                 11-32bit package          -            -            -                              none              no   pf
 '
 # On Windows 11 the package setup puts TessavelCommand.dll, Tessavel.exe,
 # the logos, TessavelPackage.ps1 and the package beside Tessavel.dll, and
@@ -40,20 +48,20 @@ rows='
 # log (and the finish page) says what became of the Windows 11 entry. A
 # failed staging or provisioning ends the steps; a failed registration for
 # the account does not count. An upgrade removes nothing first.
-# windows11 then installs again while a process holds TessavelCommand.dll
-# (moved aside, deleted at restart, registered anew). The uninstaller runs
-# one step, the removal, with its own copy of the script, and removes the
-# files whatever PowerShell answers (on windows11 while TessavelCommand.dll
-# is held: moved aside, deleted at restart). A PowerShell that never returns
-# is ended after the limit (20 seconds in the test setups), at install and
-# at removal. windows11_folders installs into folders of awkward names, one
-# after the other: every command line is the fixed text, and the folder
-# arrives unchanged in the environment. On the other rows nothing of the
-# package happens: no PowerShell, no TessavelCommand.dll, no package file.
+# A held TessavelCommand.dll is moved aside, deleted at restart, and the
+# package registered anew. The uninstaller runs one step, the removal, with
+# its own copy of the script, and removes the files whatever PowerShell
+# answers (a held file: moved aside, deleted at restart). A PowerShell that
+# never returns is ended after the limit (20 seconds in the test setups), at
+# install and at removal. In the awkward folders every command line is the
+# fixed text, and the folder arrives unchanged in the environment. Where
+# nothing is asked, nothing of the package happens: no PowerShell, no
+# TessavelCommand.dll, no package file.
 source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 row=${test_name#explorer_package.}
-read -r windows setups install_answers removal_answers < <(awk -v row="$row" '$1 == row { print $2, $3, $4, $5 }' <<<"$rows")
+read -r windows setups install_answers removal_answers asked_steps outcome held folder_kind < <(
+  awk -v row="$row" '$1 == row { $1 = ""; print }' <<<"$rows")
 [ -n "${windows:-}" ] || { fail "no row $row"; finish_test; }
 time_limit=20
 
@@ -106,38 +114,47 @@ system_note="Tessavel's package is provisioned for every user of this computer: 
 provisioned_note="Tessavel's package is provisioned for every user of this computer: each user, you too, gets the entry in Windows 11's first context menu at their next sign-in."
 missing_note() { echo "The entry in Windows 11's first context menu is missing: $1. The entry under \"Show more options\" works."; }
 
-for setup_kind in ${setups//,/ }; do
-  case $setup_kind in
-    release) setup_file=$setup ;;
-    package) setup_file=$package_setup ;;
-    system) setup_file=$package_system_setup ;;
-    older) setup_file=$package_older_setup ;;
-    arm64) setup_file=$package_arm64_setup ;;
+# What the last setup logs of the Windows 11 entry, for each outcome.
+outcome_lines() {
+  case $1 in
+    registered)
+      for step in Stage Provision Register; do echo "Windows 11 package, $step: PowerShell exit code 0."; done
+      echo "$registered_note" ;;
+    staging_failed)
+      echo "Windows 11 package, Stage: PowerShell exit code 1."
+      missing_note "staging Tessavel's package with Windows failed (PowerShell: exit code 1)" ;;
+    provision_failed)
+      missing_note "provisioning Tessavel's package with Windows failed (PowerShell: exit code 1)" ;;
+    register_failed)
+      echo "Windows 11 package, Register: PowerShell exit code 1."
+      echo "Registering Tessavel's package for this account at once failed; it is provisioned all the same"
+      echo "$provisioned_note" ;;
+    local_system) echo "$system_note" ;;
+    staging_timed_out)
+      echo "Windows 11 package, Stage: PowerShell did not finish within $time_limit seconds and was ended."
+      missing_note "staging Tessavel's package took longer than $time_limit seconds, and PowerShell was ended" ;;
   esac
-  if [ "$setup_kind" = older ]; then answer -; else answer "$install_answers"; fi
-  [ "$row" = windows11_folders ] && break
-  started=$SECONDS
-  expect_exit 0 "$setup_kind setup /S" "$setup_file" /S
-  setup_seconds=$((SECONDS - started))
-  if [ "$windows" = 11-32bit ]; then
-    expect_registered "$probe_x86" "$pf64\\Tessavel.dll"
-  else
-    expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
-    expect_registered "$probe_x86" "$pf32\\Tessavel.dll"
-  fi
-  if [ "$windows" != 11 ] || [ "$setup_kind" = release ]; then
-    expect_asked "$setup_kind setup /S" ""
-    expect_folder_holds "$linux_pf64" Tessavel.dll uninstall.exe
-  fi
-done
-if [ "$windows" != 11 ] || [ "$setup_kind" = release ]; then
-  finish_test
-  exit 0
-fi
+}
+# What the uninstaller logs for its removal answers.
+removal_lines() {
+  case $1 in
+    Remove=1)
+      echo "Windows 11 package, Remove: PowerShell exit code 1."
+      echo "Tessavel's package may still be registered or provisioned; in PowerShell as administrator:" ;;
+    Remove=hang) echo "Windows 11 package, Remove: PowerShell did not finish within $time_limit seconds and was ended." ;;
+    *) echo "Windows 11 package, Remove: PowerShell exit code 0." ;;
+  esac
+}
+# A run that met a PowerShell that never returns took the limit, and not
+# much more.
+expect_limit_kept() {
+  local what=$1 seconds=$2
+  [ "$seconds" -ge "$time_limit" ] && [ "$seconds" -lt $((time_limit + 90)) ] ||
+    fail "$what took $seconds s with a PowerShell that never returns, the limit being $time_limit s"
+}
 
 installed_files=(Tessavel.dll TessavelCommand.dll Tessavel.exe Tessavel.msix TessavelPackage.ps1
   StoreLogo.png Square150x150Logo.png Square44x44Logo.png uninstall.exe)
-
 # Every file the package's manifest names is where Windows looks for it: the
 # logos in the package and at the same paths in the install folder, the
 # class's DLL and the application's program in the install folder.
@@ -156,125 +173,115 @@ expect_manifest_files_in() {
   done <<<"$named"
 }
 
-case $row in
-  windows11_folders)
-    for folder in "${folders[@]}"; do
-      : >"$win_system32/powershell.log"
-      linux_folder=$drive_c/${folder#C:\\}
-      linux_folder=${linux_folder//\\//}
-      expect_exit 0 "package setup /S /D=$folder" "$probe_x64" run "\"$(windows_path "$package_setup")\" /S /D=$folder"
-      expect_asked "/D=$folder" "$(step_run Stage "$folder")
-$(step_run Provision "$folder")
-$(step_run Register "$folder")"
-      expect_folder_holds "$linux_folder" "${installed_files[@]}" x86 x86/Tessavel.dll
-      expect_same_file "$linux_folder/TessavelPackage.ps1" "$package_script"
-      expect_setup_logged setup "$registered_note"
-      : >"$win_system32/powershell.log"
-      expect_exit 0 "the uninstaller of $folder" "$probe_x64" run-entry QuietUninstallString
-      expect_asked "the uninstaller of $folder" "$(step_run Remove "$folder" '<plugins>\TessavelPackage.ps1')"
-      expect_no_path "$linux_folder/Tessavel.msix"
-      expect_no_uninstall_entry "$probe_x64"
-    done
+# The folders the row installs into, and the files the last setup carries.
+if [ "$folder_kind" = awkward ]; then install_folders=("${folders[@]}"); else install_folders=("$pf64"); fi
+last_setup=${setups##*,}
+if [ "$last_setup" = arm64 ]; then
+  expected_command_dll=$arm64_stand_in_command_dll expected_package_app=$arm64_stand_in_package_app
+  expected_dll=$arm64_stand_in_dll
+else
+  expected_command_dll=$command_dll expected_package_app=$package_app expected_dll=$dll_x64
+fi
+
+for folder in "${install_folders[@]}"; do
+  linux_folder=$drive_c/${folder#C:\\}
+  linux_folder=${linux_folder//\\//}
+  # The x86 DLL: in Program Files (x86) by default, in x86\ of a folder
+  # given with /D, beside the rest on 32-bit Windows.
+  if [ "$windows" = 11-32bit ]; then
+    dll32=$folder\\Tessavel.dll
+  elif [ "$folder_kind" = awkward ]; then
+    dll32=$folder\\x86\\Tessavel.dll
+  else
+    dll32=$pf32\\Tessavel.dll
+  fi
+  : >"$win_system32/powershell.log"
+  # (The 64-bit probe reads them; 32-bit Windows installs no package.)
+  [ "$asked_steps" = - ] || pending_before=$(pending_renames)
+  for setup_kind in ${setups//,/ }; do
+    case $setup_kind in
+      release) setup_file=$setup ;;
+      package) setup_file=$package_setup ;;
+      system) setup_file=$package_system_setup ;;
+      older) setup_file=$package_older_setup ;;
+      arm64) setup_file=$package_arm64_setup ;;
+    esac
+    if [ "$setup_kind" = older ]; then answer -; else answer "$install_answers"; fi
+    started=$SECONDS
+    if [ "$folder_kind" = awkward ]; then
+      expect_exit 0 "$setup_kind setup /S /D=$folder" "$probe_x64" run "\"$(windows_path "$setup_file")\" /S /D=$folder"
+    else
+      expect_exit 0 "$setup_kind setup /S" "$setup_file" /S
+    fi
+    setup_seconds=$((SECONDS - started))
+    if [ "$windows" = 11-32bit ]; then
+      expect_registered "$probe_x86" "$dll32"
+    else
+      expect_registered "$probe_x64" "$folder\\Tessavel.dll"
+      expect_registered "$probe_x86" "$dll32"
+    fi
+    if [ "$asked_steps" = - ] || [ "$setup_kind" = release ]; then
+      expect_asked "$setup_kind setup /S" ""
+      expect_folder_holds "$linux_folder" Tessavel.dll uninstall.exe
+    fi
+  done
+  if [ "$asked_steps" = - ]; then
     finish_test
-    exit 0 ;;
-esac
+    exit 0
+  fi
 
-# The steps each setup ran, in order.
-install_steps() {
-  case $1 in
-    system) step_run Stage "$pf64"; step_run Provision "$pf64" ;;
-    *) case $install_answers in
-         Stage=*) step_run Stage "$pf64" ;;
-         Provision=*) step_run Stage "$pf64"; step_run Provision "$pf64" ;;
-         *) step_run Stage "$pf64"; step_run Provision "$pf64"; step_run Register "$pf64" ;;
-       esac ;;
-  esac
-}
-case $row in
-  windows11_upgrade_fails)
-    # The older version's three steps, then the new one's staging alone:
-    # nothing removed the older registration first.
-    expected="$(step_run Stage "$pf64")
-$(step_run Provision "$pf64")
-$(step_run Register "$pf64")
-$(install_steps package)" ;;
-  *) expected=$(install_steps "$setup_kind") ;;
-esac
-expect_asked "$setups setup /S" "$expected"
-expect_folder_holds "$linux_pf64" "${installed_files[@]}"
-expect_same_file "$linux_pf64/TessavelCommand.dll" "$command_dll"
-expect_same_file "$linux_pf64/Tessavel.exe" "$package_app"
-expect_same_file "$linux_pf64/Tessavel.msix" "$explorer_package"
-expect_same_file "$linux_pf64/TessavelPackage.ps1" "$package_script"
-expect_manifest_files_in "$linux_pf64"
-[ -z "$(pending_renames)" ] || fail "renames due at restart after a fresh install: $(pending_renames)"
+  expected=$(for step in ${asked_steps//,/ }; do step_run "$step" "$folder"; done)
+  expect_asked "$setups setup /S into $folder" "$expected"
+  if [ "$folder_kind" = awkward ]; then
+    expect_folder_holds "$linux_folder" "${installed_files[@]}" x86 x86/Tessavel.dll
+  else
+    expect_folder_holds "$linux_folder" "${installed_files[@]}"
+  fi
+  expect_same_file "$linux_folder/Tessavel.dll" "$expected_dll"
+  expect_same_file "$linux_folder/TessavelCommand.dll" "$expected_command_dll"
+  expect_same_file "$linux_folder/Tessavel.exe" "$expected_package_app"
+  expect_same_file "$linux_folder/Tessavel.msix" "$explorer_package"
+  expect_same_file "$linux_folder/TessavelPackage.ps1" "$package_script"
+  expect_manifest_files_in "$linux_folder"
+  [ "$(pending_renames)" = "$pending_before" ] || fail "the install left renames due at restart: $(pending_renames)"
+  while IFS= read -r line; do expect_setup_logged setup "$line"; done < <(outcome_lines "$outcome")
+  [ "$outcome" != register_failed ] || ! setup_log setup | grep -qF "is missing" ||
+    fail "a failed registration for the account counts as a missing entry"
+  [[ $install_answers != *hang* ]] || expect_limit_kept "the setup" "$setup_seconds"
 
-case $row in
-  windows11)
-    expect_setup_logged setup "Windows 11 package, Stage: PowerShell exit code 0."
-    expect_setup_logged setup "Windows 11 package, Provision: PowerShell exit code 0."
-    expect_setup_logged setup "Windows 11 package, Register: PowerShell exit code 0."
-    expect_setup_logged setup "$registered_note" ;;
-  windows11_failing | windows11_upgrade_fails)
-    expect_setup_logged setup "Windows 11 package, Stage: PowerShell exit code 1."
-    expect_setup_logged setup "$(missing_note "staging Tessavel's package with Windows failed (PowerShell: exit code 1)")" ;;
-  windows11_provision_fails)
-    expect_setup_logged setup "$(missing_note "provisioning Tessavel's package with Windows failed (PowerShell: exit code 1)")" ;;
-  windows11_register_fails)
-    expect_setup_logged setup "Windows 11 package, Register: PowerShell exit code 1."
-    expect_setup_logged setup "Registering Tessavel's package for this account at once failed; it is provisioned all the same"
-    expect_setup_logged setup "$provisioned_note"
-    if setup_log setup | grep -qF "is missing"; then fail "a failed registration for the account counts as a missing entry"; fi ;;
-  windows11_local_system)
-    expect_setup_logged setup "$system_note" ;;
-  windows11_never_returns)
-    expect_setup_logged setup "Windows 11 package, Stage: PowerShell did not finish within $time_limit seconds and was ended."
-    expect_setup_logged setup "$(missing_note "staging Tessavel's package took longer than $time_limit seconds, and PowerShell was ended")"
-    [ "$setup_seconds" -ge "$time_limit" ] && [ "$setup_seconds" -lt $((time_limit + 90)) ] ||
-      fail "the setup took $setup_seconds s with a PowerShell that never returns, the limit being $time_limit s" ;;
-esac
-
-if [ "$row" = windows11 ]; then
-  hold command "$hold_dll_x64" "$pf64\\TessavelCommand.dll"
-  expect_exit 0 "package setup /S again, TessavelCommand.dll held" "$package_setup" /S
-  release_holder command
-  expect_asked "setup /S twice" "$expected
+  if [ "$held" = yes ]; then
+    hold command "$hold_dll_x64" "$folder\\TessavelCommand.dll"
+    expect_exit 0 "package setup /S again, TessavelCommand.dll held" "$setup_file" /S
+    release_holder command
+    expect_asked "setup /S twice" "$expected
 $expected"
-  expect_folder_holds "$linux_pf64" "${installed_files[@]}" TessavelCommand.dll.old-1
-  expect_same_file "$linux_pf64/TessavelCommand.dll" "$command_dll"
-  pending=$(pending_renames)
-  grep -qxF "\\??\\$pf64\\TessavelCommand.dll.old-1 -> (delete)" <<<"$pending" ||
-    fail "the held TessavelCommand.dll is not due for deletion at restart: [$pending]"
-fi
+    expect_folder_holds "$linux_folder" "${installed_files[@]}" TessavelCommand.dll.old-1
+    expect_same_file "$linux_folder/TessavelCommand.dll" "$expected_command_dll"
+    pending=$(pending_renames)
+    grep -qxF "\\??\\$folder\\TessavelCommand.dll.old-1 -> (delete)" <<<"$pending" ||
+      fail "the held TessavelCommand.dll is not due for deletion at restart: [$pending]"
+  fi
 
-: >"$win_system32/powershell.log"
-answer "$removal_answers"
-[ "$row" != windows11 ] || hold command "$hold_dll_x64" "$pf64\\TessavelCommand.dll"
-started=$SECONDS
-expect_exit 0 "QuietUninstallString" "$probe_x64" run-entry QuietUninstallString
-removal_seconds=$((SECONDS - started))
-expect_asked "the uninstaller" "$(step_run Remove "$pf64" '<plugins>\TessavelPackage.ps1')"
-expect_same_file "$win_system32/powershell.script" "$package_script"
-expect_unregistered "$probe_x64"
-expect_no_uninstall_entry "$probe_x64"
-for file in "${installed_files[@]}"; do
-  [ "$file" = uninstall.exe ] || expect_no_path "$linux_pf64/$file"
+  : >"$win_system32/powershell.log"
+  answer "$removal_answers"
+  [ "$held" != yes ] || hold command "$hold_dll_x64" "$folder\\TessavelCommand.dll"
+  started=$SECONDS
+  expect_exit 0 "the uninstaller of $folder" "$probe_x64" run-entry QuietUninstallString
+  removal_seconds=$((SECONDS - started))
+  expect_asked "the uninstaller of $folder" "$(step_run Remove "$folder" '<plugins>\TessavelPackage.ps1')"
+  expect_same_file "$win_system32/powershell.script" "$package_script"
+  expect_unregistered "$probe_x64"
+  expect_no_uninstall_entry "$probe_x64"
+  for file in "${installed_files[@]}"; do
+    [ "$file" = uninstall.exe ] || expect_no_path "$linux_folder/$file"
+  done
+  while IFS= read -r line; do expect_setup_logged uninstall "$line"; done < <(removal_lines "$removal_answers")
+  [[ $removal_answers != *hang* ]] || expect_limit_kept "the uninstaller" "$removal_seconds"
+  if [ "$held" = yes ]; then
+    release_holder command
+    expect_folder_holds "$linux_folder" TessavelCommand.dll.old-1 uninstall.exe
+    grep -qxF "\\??\\$folder\\TessavelCommand.dll.old-1 -> (delete)" <<<"$(pending_renames)" ||
+      fail "the TessavelCommand.dll held during the removal is not due for deletion at restart: [$(pending_renames)]"
+  fi
 done
-case $row in
-  windows11_failing)
-    expect_setup_logged uninstall "Windows 11 package, Remove: PowerShell exit code 1."
-    expect_setup_logged uninstall "Tessavel's package may still be registered or provisioned; in PowerShell as administrator:" ;;
-  windows11_never_returns)
-    expect_setup_logged uninstall "Windows 11 package, Remove: PowerShell did not finish within $time_limit seconds and was ended."
-    [ "$removal_seconds" -ge "$time_limit" ] && [ "$removal_seconds" -lt $((time_limit + 90)) ] ||
-      fail "the uninstaller took $removal_seconds s with a PowerShell that never returns, the limit being $time_limit s" ;;
-  *)
-    expect_setup_logged uninstall "Windows 11 package, Remove: PowerShell exit code 0." ;;
-esac
-if [ "$row" = windows11 ]; then
-  release_holder command
-  expect_folder_holds "$linux_pf64" TessavelCommand.dll.old-1 uninstall.exe
-  grep -qxF "\\??\\$pf64\\TessavelCommand.dll.old-1 -> (delete)" <<<"$(pending_renames)" ||
-    fail "the TessavelCommand.dll held during the removal is not due for deletion at restart: [$(pending_renames)]"
-fi
 finish_test

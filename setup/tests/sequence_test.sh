@@ -145,7 +145,7 @@ case $test_name in
   # processor is refused.
   sequence.arm64_installs)
     steps="arm64-setup"
-    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=dll_x64 pfx86/Tessavel.dll=dll_x86"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=arm64_stand_in_dll pfx86/Tessavel.dll=dll_x86"
     view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0"
     logged="setup: 64-bit regsvr32 C:\\Program Files\\Tessavel\\Tessavel.dll: exit code 0|setup: 32-bit regsvr32 C:\\Program Files (x86)\\Tessavel\\Tessavel.dll: exit code 0" ;;
   sequence.arm64_removed)
