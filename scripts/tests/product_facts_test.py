@@ -8,9 +8,9 @@ other file git tracks.
     product_facts_test.py TOP
 
 Not searched: the two files of facts; docs and README, which tell people the
-values; tests (and the demo's check), which state the values they expect on
-their own, so that a fact changed by mistake fails them rather than passing
-by construction.
+values; tests (their folders, testing/'s helpers and the demo's check),
+which state the values they expect on their own, so that a fact changed by
+mistake fails them rather than passing by construction.
 Prints each spelling found as FILE:LINE: FACT and exits 1 when there is one.
 """
 import os
@@ -89,7 +89,7 @@ def read_facts(top):
 
 def searched(path):
     parts = path.split("/")
-    return not (path in FACT_FILES or parts[0] == "docs" or path == "README.md" or "tests" in parts[:-1]
+    return not (path in FACT_FILES or parts[0] in ("docs", "testing") or path == "README.md" or "tests" in parts[:-1]
                 or path == "scripts/check-demo.sh" or path.endswith(SKIPPED_SUFFIXES))
 
 
