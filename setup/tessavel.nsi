@@ -9,8 +9,8 @@
 ; INSTALLED_<ID>_SOURCE for each file of it the setup carries. The TEST_
 ; defines make test setups: a pretended machine, a refused rename back, a
 ; setup that takes itself for Local System; so do an unsigned Windows 11
-; package and shorter limits on each PowerShell and regsvr32 run than the
-; product's.)
+; package and shorter limits on each PowerShell and regsvr32 run than
+; product.cmake's.)
 ;   setup.exe [/S] [/D=folder]   (/D last, unquoted, as NSIS reads it)
 ; Exit codes: 0 installed (a DLL that a program still holds is moved aside and
 ; deleted at the next restart; nothing waits for that restart), 1 cancelled,
