@@ -211,16 +211,19 @@ case $row in
     msiexec 1603 install /i "$(windows_path "$msi_x64")"
     refused_by_launch_condition "Property(S): VersionNT64 = "
     expect_unchanged "$state/classes-before.txt" ;;
-  installdir|installdir_basic_ui|installdir_full_ui)
+  installdir|installdir_basic_ui|installdir_reduced_ui|installdir_full_ui)
     # A folder given on the command line: the x64 DLL there, the x86 one in
     # its subfolder x86, as the setup's /D; stored, so that removal finds it.
-    # At every UI level: with a UI (/qb, or none given: the full UI), the UI
-    # sequence's CostFinalize fixes the folders before the execute sequence
-    # starts, so the folder actions run there too. The MSI has no dialogs of
+    # At every UI level: silent (/qn) and basic (/qb) run the execute
+    # sequence alone; reduced (/qr) and full (no /q) run the UI sequence
+    # first, whose CostFinalize fixes the folders before the execute sequence
+    # starts, so the folder actions run there too (without them these two
+    # rows put the x86 DLL in Program Files (x86)). The MSI has no dialogs of
     # its own: Wine's msiexec shows its progress under the test's X display
-    # and ends without an answer, as Windows Installer's basic UI does.
+    # and ends with no question to answer.
     case $row in
       installdir_basic_ui) ui=/qb ;;
+      installdir_reduced_ui) ui=/qr ;;
       installdir_full_ui) ui= ;;
     esac
     classes >"$state/classes-before.txt"
