@@ -24,8 +24,9 @@ packages=(
   xvfb x11-utils imagemagick librsvg2-bin zip unzip
   nsis osslsigncode openssl faketime python3 python3-yaml wixl msitools
   googletest libgtest-dev libcrypto++-dev
-  # The download-check tests hold the command against lists rhash writes.
-  rhash
+  # Checksum lists for the tests, made by the tools users make them with
+  # (coreutils' own are always there).
+  rhash perl
   # ARM64: Debian's clang over runtimes built from source packages, and its
   # tests under arm64 Wine in an arm64 Debian, through qemu.
   clang-16 lld-16 llvm-16 qemu-user-static mmdebstrap arch-test

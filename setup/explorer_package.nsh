@@ -10,7 +10,7 @@
 ; the account that runs the setup, unless that is Local System, which
 ; Windows does not let register packages.
 ;
-; Only on 64-bit Windows 11 (build 22000 on) on an x64 or an ARM64 processor
+; Only on 64-bit Windows 11 (build TESSAVEL_WINDOWS11_BUILD on) on an x64 or an ARM64 processor
 ; (with the DLL and the program of that processor), which targets.nsh decides, as installed_files.cmake names the files: elsewhere
 ; the classic entry alone serves. Nothing here fails the setup: a package
 ; that does not register leaves the classic entry working, and the finish
@@ -32,11 +32,8 @@
 
 !define PACKAGE_FILE "${INSTALLED_explorer_package_NAME}"
 !define PACKAGE_SCRIPT_FILE "${INSTALLED_package_script_NAME}"
-; PACKAGE_NAME, the package's identity name, comes from the build, which
-; writes it into the manifest and the script too.
-!ifndef PACKAGE_NAME
-  !error "PACKAGE_NAME is not defined"
-!endif
+; The package's identity name, as the manifest and the script have it.
+!define PACKAGE_NAME "${TESSAVEL_PACKAGE_NAME}"
 ; How long one PowerShell run may take before it is ended and counted as a
 ; failure. Each step on this small package takes seconds; provisioning,
 ; through DISM, the longest, up to a minute on a slow machine. Three minutes
@@ -45,7 +42,7 @@
 ; counts the limit from PowerShell's last output, and the script writes only
 ; when its step ends, so for it the limit is the run's.
 !ifndef POWERSHELL_TIME_LIMIT_SECONDS
-  !define POWERSHELL_TIME_LIMIT_SECONDS 180
+  !define POWERSHELL_TIME_LIMIT_SECONDS ${TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS}
 !endif
 !define /math POWERSHELL_TIME_LIMIT_MS ${POWERSHELL_TIME_LIMIT_SECONDS} * 1000
 
@@ -153,14 +150,14 @@ Var PackageLocalSystem
   !endif
   Pop $0
   ${DisableX64FSRedirection}
-  nsExec::ExecToStack /TIMEOUT=${POWERSHELL_TIME_LIMIT_MS} `"$SYSDIR\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($$env:TESSAVEL_PACKAGE_SCRIPT))) ${STEP}"`
+  nsExec::ExecToStack /TIMEOUT=${POWERSHELL_TIME_LIMIT_MS} `"$SYSDIR\${TESSAVEL_POWERSHELL_PATH}" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($$env:TESSAVEL_PACKAGE_SCRIPT))) ${STEP}"`
   Pop $PackageResult
   Pop $PackageOutput
   ${EnableX64FSRedirection}
   ${If} $PackageResult == "timeout"
     !insertmacro Log "Windows 11 package, ${STEP}: PowerShell did not finish within ${POWERSHELL_TIME_LIMIT_SECONDS} seconds and was ended."
   ${ElseIf} $PackageResult == "error"
-    !insertmacro Log "Windows 11 package, ${STEP}: PowerShell could not be started ($SYSDIR\WindowsPowerShell\v1.0\powershell.exe)."
+    !insertmacro Log "Windows 11 package, ${STEP}: PowerShell could not be started ($SYSDIR\${TESSAVEL_POWERSHELL_PATH})."
   ${Else}
     !insertmacro Log "Windows 11 package, ${STEP}: PowerShell exit code $PackageResult."
   ${EndIf}

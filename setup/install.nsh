@@ -36,7 +36,7 @@ Var MsiProductCode
   ${If} ${RunningX64}
     SetRegView 64
   ${EndIf}
-  ReadRegStr $MsiProductCode HKLM "Software\Veskaro\Tessavel" "MsiProductCode"
+  ReadRegStr $MsiProductCode HKLM "${TESSAVEL_STATE_KEY}" "MsiProductCode"
   SetRegView lastused
   ${If} $MsiProductCode != ""
     !insertmacro Refuse "Tessavel is installed by its MSI. Remove it first: msiexec /x $MsiProductCode. Nothing was changed."

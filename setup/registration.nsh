@@ -19,11 +19,11 @@
 !define CREATEHASH_SERVER_KEY "CLSID\${TESSAVEL_CLSID_CREATEHASH}\InprocServer32"
 !define MODULESCRIPT_SERVER_KEY "CLSID\${TESSAVEL_CLSID_MODULESCRIPT}\InprocServer32"
 !define TYPELIB_KEY "TypeLib\${TESSAVEL_LIBID_TESSAVELLIB}"
-!define TYPELIB_LCID_KEY "${TYPELIB_KEY}\1.0\0"
+!define TYPELIB_LCID_KEY "${TYPELIB_KEY}\${TESSAVEL_TYPELIB_VERSION}\0"
 !define INTERFACE_KEY "Interface\${TESSAVEL_IID_ICREATEHASH}"
-!define HANDLER_KEY "*\ShellEx\ContextMenuHandlers\Tessavel"
+!define HANDLER_KEY "*\ShellEx\ContextMenuHandlers\${TESSAVEL_HANDLER_NAME}"
 !define APPID_KEY "AppID\${TESSAVEL_APPID_SERVER}"
-!define APPID_NAME_KEY "AppID\Tessavel.DLL"
+!define APPID_NAME_KEY "AppID\${TESSAVEL_APPID_NAME}"
 
 ; regsvr32 of BITS (64 or 32) with ARGS ("" to register, "/u" to unregister)
 ; on DLL; OUT gets its exit code, or "error" when it could not be started.

@@ -19,6 +19,7 @@
 !include LogicLib.nsh
 !include WinVer.nsh
 !include log.nsh
+!include "${PRODUCT_NSH}"
 
 Var Windows64      ; 1 on 64-bit Windows, 0 on 32-bit Windows
 Var Folder64       ; the 64-bit folder, "" on 32-bit Windows
@@ -82,13 +83,13 @@ Var On_windows11_arm64
   ${If} $NativeMachine == ${MACHINE_AMD64}
     StrCpy $On_windows_x64 1
     ; Explorer's first context menu, which takes commands from packages
-    ; only, came with Windows 11 (build 22000).
-    ${If} ${AtLeastBuild} 22000
+    ; only, came with Windows 11.
+    ${If} ${AtLeastBuild} ${TESSAVEL_WINDOWS11_BUILD}
       StrCpy $On_windows11_x64 1
     ${EndIf}
   ${ElseIf} $NativeMachine == ${MACHINE_ARM64}
     StrCpy $On_windows_arm64 1
-    ${If} ${AtLeastBuild} 22000
+    ${If} ${AtLeastBuild} ${TESSAVEL_WINDOWS11_BUILD}
       StrCpy $On_windows11_arm64 1
     ${EndIf}
   ${ElseIf} $NativeMachine == ${MACHINE_I386}
@@ -101,9 +102,9 @@ Var On_windows11_arm64
 ; The folder of a new install when /D names none.
 !macro DefaultFolder OUT
   ${If} $Windows64 == 1
-    StrCpy ${OUT} "$PROGRAMFILES64\Tessavel"
+    StrCpy ${OUT} "$PROGRAMFILES64\${TESSAVEL_FOLDER_NAME}"
   ${Else}
-    StrCpy ${OUT} "$PROGRAMFILES\Tessavel"
+    StrCpy ${OUT} "$PROGRAMFILES\${TESSAVEL_FOLDER_NAME}"
   ${EndIf}
 !macroend
 
@@ -113,10 +114,10 @@ Var On_windows11_arm64
 !macro PlaceTargets
   ${If} $Windows64 == 1
     StrCpy $Folder64 "$INSTDIR"
-    ${If} $INSTDIR == "$PROGRAMFILES64\Tessavel"
-      StrCpy $Folder32 "$PROGRAMFILES32\Tessavel"
+    ${If} $INSTDIR == "$PROGRAMFILES64\${TESSAVEL_FOLDER_NAME}"
+      StrCpy $Folder32 "$PROGRAMFILES32\${TESSAVEL_FOLDER_NAME}"
     ${Else}
-      StrCpy $Folder32 "$INSTDIR\x86"
+      StrCpy $Folder32 "$INSTDIR\${TESSAVEL_X86_FOLDER_NAME}"
     ${EndIf}
   ${Else}
     StrCpy $Folder64 ""

@@ -1,6 +1,7 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
 ;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DWIZARD_BITMAP=wizard.bmp -DIDENTIFIERS_NSH=identifiers.nsh
-;            -DINSTALLED_FILES_NSH=installed_files.nsh -DPACKAGE_NAME=...
+;            -DPRODUCT_NSH=product.nsh
+;            -DINSTALLED_FILES_NSH=installed_files.nsh
 ;            -DINSTALLED_<ID>_SOURCE=file ... [-DSIGN_COMMAND=...] [-DABOUT_URL=... -DHELP_URL=...]
 ;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] [-DTEST_LOCAL_SYSTEM]
 ;            [-DPACKAGE_UNSIGNED_FOR_TESTS] [-DPOWERSHELL_TIME_LIMIT_SECONDS=n] tessavel.nsi
@@ -31,21 +32,23 @@ RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show
 
-Name "Tessavel"
+!include "${PRODUCT_NSH}"
+
+Name "${TESSAVEL_PRODUCT_NAME}"
 OutFile "${OUTFILE}"
-BrandingText "Tessavel ${VERSION}"
+BrandingText "${TESSAVEL_PRODUCT_NAME} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
-VIAddVersionKey /LANG=1033 "ProductName" "Tessavel"
-VIAddVersionKey /LANG=1033 "CompanyName" "Veskaro"
-VIAddVersionKey /LANG=1033 "FileDescription" "Tessavel ${VERSION} Setup"
+VIAddVersionKey /LANG=1033 "ProductName" "${TESSAVEL_PRODUCT_NAME}"
+VIAddVersionKey /LANG=1033 "CompanyName" "${TESSAVEL_PUBLISHER}"
+VIAddVersionKey /LANG=1033 "FileDescription" "${TESSAVEL_PRODUCT_NAME} ${VERSION} Setup"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "Veskaro"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${TESSAVEL_PUBLISHER}"
 
 !ifdef SIGN_COMMAND
   ; The uninstaller is signed before it goes into the setup, the setup last.
-  !uninstfinalize '"${SIGN_COMMAND}" "%1" uninstall.exe' = 0
+  !uninstfinalize '"${SIGN_COMMAND}" "%1" ${TESSAVEL_UNINSTALLER_NAME}' = 0
   !finalize '"${SIGN_COMMAND}" "%1"' = 0
 !endif
 

@@ -12,7 +12,7 @@
 !include log.nsh
 !include targets.nsh
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tessavel"
+!define UNINSTALL_KEY "${TESSAVEL_UNINSTALL_KEY}"
 
 Var EntryBefore        ; 1 when an entry was there before the setup ran
 Var EntryVersionBefore ; its values that a setup in the same folder changes,
@@ -55,9 +55,9 @@ Var SizeOfFile         ; AddSizeOf: its size
 ; Every value but EstimatedSize, which WriteEstimatedSize writes once the
 ; Windows 11 entry's files are in place too.
 !macro WriteUninstallEntry
-  !insertmacro WriteEntryValue Str "DisplayName" "Tessavel"
+  !insertmacro WriteEntryValue Str "DisplayName" "${TESSAVEL_PRODUCT_NAME}"
   !insertmacro WriteEntryValue Str "DisplayVersion" "${VERSION}"
-  !insertmacro WriteEntryValue Str "Publisher" "Veskaro"
+  !insertmacro WriteEntryValue Str "Publisher" "${TESSAVEL_PUBLISHER}"
   !insertmacro WriteEntryValue Str "InstallLocation" "$INSTDIR"
   !insertmacro WriteEntryValue Str "UninstallString" '"$INSTDIR\${INSTALLED_uninstaller_NAME}" _?=$INSTDIR'
   !insertmacro WriteEntryValue Str "QuietUninstallString" '"$INSTDIR\${INSTALLED_uninstaller_NAME}" /S _?=$INSTDIR'

@@ -10,47 +10,15 @@
 
 #include "report/ascii_case.h"
 #include "report/download_check.h"
+#include "testing/published_computed_digests.h"
 #include "testing/published_vectors.h"
 
 namespace tessavel::testing {
 namespace {
 
-std::wstring Published(const std::string& message, const std::string& algorithm) {
-  for (const PublishedDigest& digest : PublishedDigestsOf(message)) {
-    if (digest.algorithm == algorithm) return WideAscii(digest.digest);
-  }
-  ADD_FAILURE() << "no published " << algorithm << " of \"" << message << "\"";
-  return L"";
-}
+using SelectedFile = PublishedFile;
 
-// A selected file: its full path and what it holds, one of the messages
-// whose eleven digests are all published; none for a file not read.
-struct SelectedFile {
-  std::wstring path;
-  std::optional<std::string> contents;
-};
-
-// The digests the command would have computed, from the published ones.
-ComputedDigests ComputedFor(const std::vector<SelectedFile>& files) {
-  ComputedDigests computed;
-  for (const SelectedFile& file : files) {
-    computed.digests.emplace_back();
-    if (!file.contents) continue;
-    computed.names.clear();
-    for (const PublishedDigest& digest : PublishedDigestsOf(*file.contents)) {
-      computed.names.push_back(WideAscii(digest.algorithm));
-      computed.digests.back().push_back(UppercaseWide(digest.digest));
-    }
-    EXPECT_EQ(computed.names.size(), 11u) << "not every digest of the message is published";
-  }
-  return computed;
-}
-
-std::vector<std::wstring> PathsOf(const std::vector<SelectedFile>& files) {
-  std::vector<std::wstring> paths;
-  for (const SelectedFile& file : files) paths.push_back(file.path);
-  return paths;
-}
+ComputedDigests ComputedFor(const std::vector<SelectedFile>& files) { return PublishedComputedDigests(files); }
 
 // Windows compares file names ordinally, ignoring case; ASCII suffices for
 // the names here.
@@ -62,15 +30,15 @@ ReferenceSource ListFile(const std::wstring& path, const std::wstring& text) {
   return {path.substr(path.rfind(L'\\') + 1), path, text};
 }
 
-const std::wstring kAbcMd5 = Published("abc", "MD5");
-const std::wstring kAbcSha1 = Published("abc", "SHA-1");
-const std::wstring kAbcSha256 = Published("abc", "SHA-256");
-const std::wstring kAbcRipemd128 = Published("abc", "RIPEMD-128");
-const std::wstring kEmptyMd5 = Published("", "MD5");
-const std::wstring kEmptySha1 = Published("", "SHA-1");
-const std::wstring kEmptySha256 = Published("", "SHA-256");
-const std::wstring kARipemd256 = Published("a", "RIPEMD-256");
-const std::wstring kLongSha1 = Published("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "SHA-1");
+const std::wstring kAbcMd5 = PublishedDigits("abc", "MD5");
+const std::wstring kAbcSha1 = PublishedDigits("abc", "SHA-1");
+const std::wstring kAbcSha256 = PublishedDigits("abc", "SHA-256");
+const std::wstring kAbcRipemd128 = PublishedDigits("abc", "RIPEMD-128");
+const std::wstring kEmptyMd5 = PublishedDigits("", "MD5");
+const std::wstring kEmptySha1 = PublishedDigits("", "SHA-1");
+const std::wstring kEmptySha256 = PublishedDigits("", "SHA-256");
+const std::wstring kARipemd256 = PublishedDigits("a", "RIPEMD-256");
+const std::wstring kLongSha1 = PublishedDigits("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "SHA-1");
 
 const SelectedFile kAbc{L"C:\\dl\\abc.txt", "abc"};
 const SelectedFile kEmpty{L"C:\\dl\\empty.txt", ""};

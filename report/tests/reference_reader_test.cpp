@@ -6,20 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "report/reference_reader.h"
+#include "testing/published_computed_digests.h"
 #include "testing/published_vectors.h"
 
 namespace tessavel::testing {
 namespace {
-
-// The published digest of `message` by `algorithm`, in lowercase as the
-// standards print it.
-std::wstring Published(const std::string& message, const std::string& algorithm) {
-  for (const PublishedDigest& digest : PublishedDigestsOf(message)) {
-    if (digest.algorithm == algorithm) return WideAscii(digest.digest);
-  }
-  ADD_FAILURE() << "no published " << algorithm << " of \"" << message << "\"";
-  return L"";
-}
 
 AlgorithmSet Set(std::initializer_list<const wchar_t*> names) {
   AlgorithmSet set = 0;
@@ -47,16 +38,16 @@ struct ReaderCase {
 
 std::wstring Upper(const std::wstring& digits) { return UppercaseWide(std::string(digits.begin(), digits.end())); }
 
-const std::wstring kMd5 = Published("abc", "MD5");
-const std::wstring kSha1 = Published("abc", "SHA-1");
-const std::wstring kSha224 = Published("abc", "SHA-224");
-const std::wstring kSha256 = Published("abc", "SHA-256");
-const std::wstring kRipemd320 = Published("abc", "RIPEMD-320");
-const std::wstring kSha384 = Published("abc", "SHA-384");
-const std::wstring kSha512 = Published("abc", "SHA-512");
-const std::wstring kRipemd160 = Published("abc", "RIPEMD-160");
-const std::wstring kWhirlpool = Published("abc", "Whirlpool");
-const std::wstring kEmptySha256 = Published("", "SHA-256");
+const std::wstring kMd5 = PublishedDigits("abc", "MD5");
+const std::wstring kSha1 = PublishedDigits("abc", "SHA-1");
+const std::wstring kSha224 = PublishedDigits("abc", "SHA-224");
+const std::wstring kSha256 = PublishedDigits("abc", "SHA-256");
+const std::wstring kRipemd320 = PublishedDigits("abc", "RIPEMD-320");
+const std::wstring kSha384 = PublishedDigits("abc", "SHA-384");
+const std::wstring kSha512 = PublishedDigits("abc", "SHA-512");
+const std::wstring kRipemd160 = PublishedDigits("abc", "RIPEMD-160");
+const std::wstring kWhirlpool = PublishedDigits("abc", "Whirlpool");
+const std::wstring kEmptySha256 = PublishedDigits("", "SHA-256");
 
 using Form = Reference::Form;
 

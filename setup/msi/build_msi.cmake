@@ -5,8 +5,9 @@
 # afterwards from a digest of everything the package holds. Signed when
 # SIGN names the signing script.
 #   cmake -DWORK=... -DOUTPUT=... -DFILES=id=path;... -DICON=... -DARCH=x64|x86
-#         -DSOURCE_DATE_EPOCH=... -DPRODUCT_CODE=... -DWIXL=... -DMSIBUILD=... -DFAKETIME=...
-#         [-DSIGN=sign.sh -DNAME=...] [-DWINDOWS11_COMPONENTS=id;...] -P build_msi.cmake
+#         -DSOURCE_DATE_EPOCH=... -DPRODUCT_CODE=... -DPRODUCT_NAME=... -DPUBLISHER=...
+#         -DWIXL=... -DMSIBUILD=... -DFAKETIME=...
+#         [-DSIGN=sign.sh -DNAME=...] [-DWINDOWS11_COMPONENTS=id;... -DSQL=file] -P build_msi.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(digest_input "${ARCH} ${PRODUCT_CODE}")
@@ -22,8 +23,12 @@ foreach(entry IN LISTS FILES)
   string(APPEND digest_input " ${id}=${digest}")
 endforeach()
 file(COPY_FILE ${ICON} ${WORK}/tessavel.ico)
-file(GLOB rows ${WORK}/rows_*.wxi)
-foreach(input IN LISTS rows ITEMS ${WORK}/tessavel.wxs ${WORK}/tessavel.ico)
+# Every fragment msi.cmake configured and the rows msi_registry_rows wrote.
+file(GLOB fragments ${WORK}/*.wxi)
+if(SQL)
+  list(APPEND fragments ${WORK}/${SQL})
+endif()
+foreach(input IN LISTS fragments ITEMS ${WORK}/tessavel.wxs ${WORK}/tessavel.ico)
   file(SHA256 ${input} digest)
   string(APPEND digest_input " ${digest}")
 endforeach()
@@ -35,8 +40,13 @@ execute_process(COMMAND date -u -d @${SOURCE_DATE_EPOCH} "+%Y-%m-%d %H:%M:%S"
 set(built ${WORK}/built.msi)
 file(REMOVE ${built})
 # wixl resolves sources relative to its working folder only.
+if(WINDOWS11_COMPONENTS)
+  set(windows11 yes)
+else()
+  set(windows11 no)
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f "@${date}"
-    ${WIXL} -a ${ARCH} -o built.msi tessavel.wxs
+    ${WIXL} -a ${ARCH} -D Arch=${ARCH} -D Windows11=${windows11} -o built.msi tessavel.wxs
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 300)
 if(NOT result EQUAL 0 OR NOT EXISTS ${built})
   message(FATAL_ERROR "wixl could not make ${NAME}: ${errors}")
@@ -49,7 +59,7 @@ endif()
 # The Windows 11 entry's components install on Windows 11 x64 only, and
 # its steps are added (windows11_actions.sql, as msi.cmake filled it in).
 if(WINDOWS11_COMPONENTS)
-  file(STRINGS ${WORK}/windows11_actions.sql statements REGEX "^INSERT ")
+  file(STRINGS ${WORK}/${SQL} statements REGEX "^INSERT ")
   foreach(statement IN LISTS statements)
     execute_process(COMMAND ${MSIBUILD} ${built} -q "${statement}" RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
     if(NOT result EQUAL 0)
@@ -73,7 +83,7 @@ else()
   set(template "Intel;1033")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f "@${date}"
-    ${MSIBUILD} ${built} -s "Tessavel" "Veskaro" "${template}" "{${package_code}}"
+    ${MSIBUILD} ${built} -s "${PRODUCT_NAME}" "${PUBLISHER}" "${template}" "{${package_code}}"
   RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "msibuild could not set the PackageCode of ${NAME}: ${errors}")

@@ -21,18 +21,94 @@ set(msi_upgrade_code ${TESSAVEL_GUID_MSIUPGRADECODE})
 
 # tessavel_msi_product_code(VARIABLE ARCH VERSION): {ProductCode} of that MSI.
 function(tessavel_msi_product_code variable arch msi_version)
-  string(UUID code NAMESPACE ${msi_upgrade_code} NAME "Tessavel ${arch} ${msi_version}" TYPE SHA1 UPPER)
+  string(UUID code NAMESPACE ${msi_upgrade_code} NAME "${TESSAVEL_PRODUCT_NAME} ${arch} ${msi_version}" TYPE SHA1 UPPER)
   set(${variable} ${code} PARENT_SCOPE)
 endfunction()
 
 # How long one of the Windows 11 package's PowerShell steps may take before
 # it is ended (its failure is ignored: the classic entry stays), as long as
 # the setup gives one: Windows Installer itself waits without end.
-set(msi_powershell_time_limit_ms 180000)
+math(EXPR msi_powershell_time_limit_ms "${TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS} * 1000")
 
 # Which kind of Windows of installed_files.cmake each MSI serves.
 set(msi_windows_x64 windows_x64)
 set(msi_windows_x86 windows_x86)
+
+# tessavel_msi_sequence(WORK FRAGMENTS SQL_VARIABLE): where each action that
+# the MSI's configured fragments (in WORK) and SQL statements (in the
+# variable) define runs, as sequence.txt has it: sequence.wxi for wixl, and
+# rows added to the SQL statements for what msibuild adds after it.
+# RemoveExistingProducts, a standard action without a standard place, is in
+# every MSI.
+function(tessavel_msi_sequence work fragments sql_variable)
+  set(wxs_actions RemoveExistingProducts)
+  foreach(fragment IN LISTS fragments)
+    file(READ ${work}/${fragment} text)
+    string(REGEX MATCHALL "<CustomAction Id=\"[A-Za-z0-9_]+\"" found "${text}")
+    list(TRANSFORM found REPLACE "^<CustomAction Id=\"(.*)\"$" "\\1")
+    list(APPEND wxs_actions ${found})
+  endforeach()
+  set(sql_actions "")
+  set(text "${${sql_variable}}")
+  if(text)
+    string(REGEX MATCHALL "INSERT INTO `CustomAction` [^\n]* VALUES \\('[A-Za-z0-9_]+'" found "${text}")
+    list(TRANSFORM found REPLACE "^.* VALUES \\('(.*)'$" "\\1")
+    set(sql_actions ${found})
+  endif()
+  set(placed "")
+  set(ui "")
+  set(execute "")
+  set(sql_rows "")
+  file(STRINGS ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/sequence.txt lines REGEX "^[A-Za-z]")
+  foreach(line IN LISTS lines)
+    # Conditions name product facts (@TESSAVEL_WINDOWS11_BUILD@).
+    string(CONFIGURE "${line}" line @ONLY)
+    if(NOT line MATCHES "^([A-Za-z0-9_]+) +([0-9]+) +[A-Za-z]+ +[A-Za-z]+ +(UI,Execute|Execute)( +(.*))?$")
+      message(FATAL_ERROR "sequence.txt: cannot read: ${line}")
+    endif()
+    set(action ${CMAKE_MATCH_1})
+    set(number ${CMAKE_MATCH_2})
+    set(sequences ${CMAKE_MATCH_3})
+    set(condition "${CMAKE_MATCH_5}")
+    if(action IN_LIST wxs_actions)
+      string(REPLACE "&" "&amp;" xml_condition "${condition}")
+      string(REPLACE "<" "&lt;" xml_condition "${xml_condition}")
+      string(REPLACE ">" "&gt;" xml_condition "${xml_condition}")
+      if(action STREQUAL "RemoveExistingProducts")
+        set(element "      <RemoveExistingProducts Sequence=\"${number}\">${xml_condition}</RemoveExistingProducts>\n")
+      else()
+        set(element "      <Custom Action=\"${action}\" Sequence=\"${number}\">${xml_condition}</Custom>\n")
+      endif()
+      string(APPEND execute "${element}")
+      if(sequences STREQUAL "UI,Execute")
+        string(APPEND ui "${element}")
+      endif()
+    elseif(action IN_LIST sql_actions)
+      if(condition MATCHES "'" OR NOT sequences STREQUAL "Execute")
+        message(FATAL_ERROR "sequence.txt: ${action} is added with msibuild: the execute sequence only, and no quote in its condition")
+      endif()
+      string(APPEND sql_rows "INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('${action}', '${condition}', ${number})\n")
+    else()
+      continue()
+    endif()
+    list(APPEND placed ${action})
+  endforeach()
+  foreach(action IN LISTS wxs_actions sql_actions)
+    if(NOT action IN_LIST placed)
+      message(FATAL_ERROR "sequence.txt places no ${action}: say where it runs there")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${work}/sequence.wxi CONTENT "<?xml version=\"1.0\" encoding=\"utf-8\"?>
+<!-- Written by msi.cmake from sequence.txt. -->
+<Include>
+    <InstallUISequence>
+${ui}    </InstallUISequence>
+    <InstallExecuteSequence>
+${execute}    </InstallExecuteSequence>
+</Include>
+" @ONLY)
+  set(${sql_variable} "${text}${sql_rows}" PARENT_SCOPE)
+endfunction()
 
 # tessavel_msi(ARCH x64|x86 OUTPUT msi [VERSION v] [SIGN] [FILES id=path...] DEPENDS ...):
 # FILES replaces an entry's file (test builds of other DLLs), and gives the
@@ -51,48 +127,20 @@ function(tessavel_msi)
   file(MAKE_DIRECTORY ${work})
   tessavel_msi_product_code(product_code ${arch} ${arg_VERSION})
 
+  tessavel_release_file_name(TESSAVEL_MSI_FILE_NAME "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH ${arch})
+  tessavel_release_file_name(TESSAVEL_MSI_X64_FILE_NAME "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH x64)
+  tessavel_release_file_name(TESSAVEL_MSI_X86_FILE_NAME "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${arg_VERSION} ARCH x86)
+  tessavel_release_file_name(TESSAVEL_SETUP_FILE_NAME "${TESSAVEL_SETUP_FILE_NAME_PATTERN}" VERSION ${arg_VERSION})
+  # The folder each entry's FOLDER names, in this MSI.
   if(arch STREQUAL "x64")
     set(TESSAVEL_MSI_WIN64 " Win64=\"yes\"")
-    set(TESSAVEL_MSI_BITNESS_CONDITION
-      "    <Condition Message=\"This is Tessavel for 64-bit Windows: on 32-bit Windows install Tessavel-${arg_VERSION}-x86.msi.\">VersionNT64</Condition>")
-    # Folders as the setup has them; a custom INSTALLDIR takes the 32-bit
-    # DLL into its subfolder x86, as the setup's /D does. Set before
-    # CostFinalize resolves the folders, and only when the 32-bit folder is
-    # neither stored by an earlier install nor given.
-    set(TESSAVEL_MSI_SEARCH_32 "    <Property Id=\"INSTALLDIR32\">
-      <RegistrySearch Id=\"installdir32\" Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"InstallDir32\" Type=\"raw\" Win64=\"yes\"/>
-    </Property>")
-    set(TESSAVEL_MSI_CUSTOM_ACTIONS "    <CustomAction Id=\"SetInstallDir32\" Property=\"INSTALLDIR32\" Value=\"[INSTALLDIR]x86\\\" Impersonate=\"yes\"/>
-    <CustomAction Id=\"SetInstallDir32Separated\" Property=\"INSTALLDIR32\" Value=\"[INSTALLDIR]\\x86\\\" Impersonate=\"yes\"/>
-    <InstallExecuteSequence>
-      <Custom Action=\"SetInstallDir32\" Sequence=\"60\">INSTALLDIR AND NOT INSTALLDIR32 AND (INSTALLDIR &gt;&gt; \"\\\")</Custom>
-      <Custom Action=\"SetInstallDir32Separated\" Sequence=\"61\">INSTALLDIR AND NOT INSTALLDIR32 AND NOT (INSTALLDIR &gt;&gt; \"\\\")</Custom>
-    </InstallExecuteSequence>
-")
     set(folder_64 INSTALLDIR)
     set(folder_32 INSTALLDIR32)
-    set(folder_install INSTALLDIR)
-    set(directories "      <Directory Id=\"ProgramFiles64Folder\">
-        <Directory Id=\"INSTALLDIR\" Name=\"Tessavel\">
-@components_INSTALLDIR@        </Directory>
-      </Directory>
-      <Directory Id=\"ProgramFilesFolder\">
-        <Directory Id=\"INSTALLDIR32\" Name=\"Tessavel\">
-@components_INSTALLDIR32@        </Directory>
-      </Directory>")
   else()
     set(TESSAVEL_MSI_WIN64 "")
-    set(TESSAVEL_MSI_BITNESS_CONDITION
-      "    <Condition Message=\"This is Tessavel for 32-bit Windows: on 64-bit Windows install Tessavel-${arg_VERSION}-x64.msi.\">NOT VersionNT64</Condition>")
-    set(TESSAVEL_MSI_SEARCH_32 "")
-    set(TESSAVEL_MSI_CUSTOM_ACTIONS "")
     set(folder_32 INSTALLDIR)
-    set(folder_install INSTALLDIR)
-    set(directories "      <Directory Id=\"ProgramFilesFolder\">
-        <Directory Id=\"INSTALLDIR\" Name=\"Tessavel\">
-@components_INSTALLDIR@        </Directory>
-      </Directory>")
   endif()
+  set(folder_install INSTALLDIR)
 
   # The components, one a file, from the list: in the folder the entry
   # names, of the bitness it is registered with (or its folder's), with the
@@ -158,35 +206,26 @@ ${include}          </Component>
     string(APPEND refs "      <ComponentRef Id=\"${id}\"/>\n")
     list(APPEND inputs "${id}=${source}")
   endforeach()
-  # Where it is installed, for removal and upgrades to read back, and the
-  # mark by which the setup knows that the MSI owns Tessavel.
-  set(state_folder ${folder_install})
-  string(APPEND components_${state_folder} "          <Component Id=\"install_state\" Guid=\"*\"${TESSAVEL_MSI_WIN64}>
-            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"InstallDir\" Type=\"string\" Value=\"[INSTALLDIR]\" KeyPath=\"yes\"/>
-")
-  if(arch STREQUAL "x64")
-    string(APPEND components_${state_folder} "            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"InstallDir32\" Type=\"string\" Value=\"[INSTALLDIR32]\"/>\n")
-  endif()
-  string(APPEND components_${state_folder} "            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"Version\" Type=\"string\" Value=\"${arg_VERSION}\"/>
-            <RegistryValue Root=\"HKLM\" Key=\"Software\\Veskaro\\Tessavel\" Name=\"MsiProductCode\" Type=\"string\" Value=\"[ProductCode]\"/>
-          </Component>
-")
-  string(APPEND refs "      <ComponentRef Id=\"install_state\"/>")
-  # The Windows 11 entry: its files only on Windows 11 (build 22000 on) on an
-  # x64 processor, and there the package's steps (windows11_actions.sql).
+  # The Windows 11 entry: its files only on Windows 11
+  # (TESSAVEL_WINDOWS11_BUILD on) on an x64 processor, and there the
+  # package's steps (windows11_actions.sql).
   # The steps and the components' conditions are added after wixl
   # (build_msi.cmake): wixl leaves out an ExeCommand run in a Directory and
   # fails on a Condition inside a Component.
-  set(TESSAVEL_MSI_WINDOWS11 "")
+  set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
+  set(fragments tessavel.wxs install_state.wxi)
+  if(arch STREQUAL "x64")
+    list(APPEND fragments x64_folders.wxi)
+  endif()
+  set(sql "")
   set(windows11_inputs "")
   if(windows11_components)
-    set(windows11_inputs ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.wxs.in
-      ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.sql ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_step.ps1.in)
+    list(APPEND fragments windows11_actions.wxi)
+    set(sql windows11_actions.sql)
+    set(windows11_inputs ${here}/windows11_actions.sql ${here}/windows11_step.ps1.in)
     if(NOT "package_script" IN_LIST windows11_components)
       message(FATAL_ERROR "an MSI carrying the Windows 11 files needs the package's steps (package_script)")
     endif()
-    file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.wxs.in actions)
-    string(CONFIGURE "${actions}" TESSAVEL_MSI_WINDOWS11 @ONLY)
     # Each step's command: the fixed script, encoded as PowerShell's
     # -EncodedCommand takes it (UTF-16LE, base64), with the step and the time
     # limit written in.
@@ -200,17 +239,34 @@ ${include}          </Component>
           "import base64, sys; print(base64.b64encode(sys.argv[1].encode('utf-16-le')).decode())" "${script}"
         OUTPUT_VARIABLE encoded OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
       string(TOUPPER ${STEP} upper)
-      set(${upper}_COMMAND "\"[System64Folder]WindowsPowerShell\\v1.0\\powershell.exe\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
+      set(${upper}_COMMAND "\"[System64Folder]${TESSAVEL_POWERSHELL_PATH}\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
     endforeach()
-    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_actions.sql ${work}/windows11_actions.sql @ONLY)
   endif()
-  string(CONFIGURE "${directories}" TESSAVEL_MSI_DIRECTORIES @ONLY)
   set(TESSAVEL_MSI_COMPONENT_REFS "${refs}")
   set(TESSAVEL_MSI_VERSION ${arg_VERSION})
   set(TESSAVEL_MSI_ARCH ${arch})
   set(TESSAVEL_MSI_PRODUCT_CODE ${product_code})
   set(TESSAVEL_MSI_UPGRADE_CODE ${msi_upgrade_code})
-  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tessavel.wxs.in ${work}/tessavel.wxs @ONLY)
+  set(wxs_inputs ${here}/sequence.txt)
+  # Read at configure time: a change to them configures again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${here}/sequence.txt ${windows11_inputs})
+  foreach(fragment IN LISTS fragments)
+    configure_file(${here}/${fragment}.in ${work}/${fragment} @ONLY)
+    list(APPEND wxs_inputs ${here}/${fragment}.in)
+  endforeach()
+  set(sql_text "")
+  if(sql)
+    file(READ ${here}/${sql} sql_text)
+    string(CONFIGURE "${sql_text}" sql_text @ONLY)
+  endif()
+  foreach(folder IN ITEMS INSTALLDIR INSTALLDIR32)
+    file(CONFIGURE OUTPUT ${work}/components_${folder}.wxi
+      CONTENT "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Include>\n${components_${folder}}</Include>\n" @ONLY)
+  endforeach()
+  tessavel_msi_sequence(${work} "${fragments}" sql_text)
+  if(sql)
+    file(CONFIGURE OUTPUT ${work}/${sql} CONTENT "${sql_text}" @ONLY)
+  endif()
 
   set(sign "")
   set(env "")
@@ -224,10 +280,11 @@ ${include}          </Component>
     ${rows_commands}
     COMMAND ${env} ${CMAKE_COMMAND} -DWORK=${work} -DOUTPUT=${arg_OUTPUT} "-DFILES=${inputs}" -DICON=${setup_icon}
       -DARCH=${arch} -DSOURCE_DATE_EPOCH=${TESSAVEL_RELEASE_SOURCE_DATE_EPOCH} -DPRODUCT_CODE=${product_code}
+      "-DPRODUCT_NAME=${TESSAVEL_PRODUCT_NAME}" "-DPUBLISHER=${TESSAVEL_PUBLISHER}"
       -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD} -DFAKETIME=${FAKETIME} -DSIGN=${sign} "-DNAME=${name}.msi"
-      "-DWINDOWS11_COMPONENTS=${windows11_components}"
+      "-DWINDOWS11_COMPONENTS=${windows11_components}" "-DSQL=${sql}"
       -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake
-    DEPENDS ${sources} ${setup_icon} ${work}/tessavel.wxs msi_registry_rows ${arg_DEPENDS}
+    DEPENDS ${sources} ${setup_icon} ${wxs_inputs} msi_registry_rows ${arg_DEPENDS}
       ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake ${PROJECT_SOURCE_DIR}/installed_files.cmake
       ${windows11_inputs}
     COMMENT "Making ${name}.msi"
@@ -236,7 +293,7 @@ endfunction()
 
 set(msi_release_files "")
 foreach(arch IN ITEMS x64 x86)
-  set(msi_name Tessavel-${version}-${arch}.msi)
+  tessavel_release_file_name(msi_name "${TESSAVEL_MSI_FILE_NAME_PATTERN}" VERSION ${version} ARCH ${arch})
   set(package "")
   if(arch STREQUAL "x64")
     # Signed releases only, as for the setup: Windows installs no unsigned package.

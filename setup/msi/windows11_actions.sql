@@ -12,11 +12,9 @@
 -- (exit code 1460, ERROR_TIMEOUT): the folder reaches PowerShell as the
 -- working folder, never as part of a command. Removal runs before
 -- RemoveFiles, while the script is there; staging and provisioning after the
--- files and the registry are written. The conditions are the script's
--- component going away (2) or being installed (3).
+-- files and the registry are written; where each runs, and on what condition
+-- (the script's component going away, 2, or being installed, 3), is
+-- sequence.txt's, and msi.cmake adds the rows from there.
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('RemovePackage', 3170, 'INSTALLDIR', '@REMOVE_COMMAND@')
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('StagePackage', 3170, 'INSTALLDIR', '@STAGE_COMMAND@')
 INSERT INTO `CustomAction` (`Action`, `Type`, `Source`, `Target`) VALUES ('ProvisionPackage', 3170, 'INSTALLDIR', '@PROVISION_COMMAND@')
-INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('RemovePackage', '$package_script = 2', 3400)
-INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('StagePackage', '$package_script = 3', 5010)
-INSERT INTO `InstallExecuteSequence` (`Action`, `Condition`, `Sequence`) VALUES ('ProvisionPackage', '$package_script = 3', 5011)

@@ -21,7 +21,7 @@ find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)
 
 set(package_dir ${PROJECT_BINARY_DIR}/package)
 set(explorer_package ${package_dir}/${TESSAVEL_INSTALLED_explorer_package_NAME})
-set(PACKAGE_NAME Veskaro.Tessavel)
+set(PACKAGE_NAME ${TESSAVEL_PACKAGE_NAME})
 set(COMMAND_DLL_NAME ${TESSAVEL_INSTALLED_command_dll_x64_NAME})
 set(PACKAGE_APP_NAME ${TESSAVEL_INSTALLED_package_app_x64_NAME})
 
@@ -86,7 +86,7 @@ if(signed)
   set(explorer_package_setup ${explorer_package_files})
   set(package_comment "Packing and signing the Windows 11 package")
 else()
-  set(publisher --publisher CN=Veskaro)
+  set(publisher --publisher CN=${TESSAVEL_PUBLISHER})
   # Said when the package is made, the way the release says "nothing signed".
   set(sign_package COMMAND ${CMAKE_COMMAND} -E echo
     "-- No SIGN_CERT: the Windows 11 package ${explorer_package} is built unsigned, for inspection only, and the setup does not carry it")

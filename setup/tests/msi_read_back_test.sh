@@ -1,6 +1,6 @@
 # The MSIs read back with msiinfo, no Wine: each component's bitness, every
-# custom action's row and its sequence (wixl has put some in the wrong place
-# when asked for After/Before), the launch conditions, the upgrade rows, the
+# custom action's row and where it runs against sequence.txt (wixl has put
+# some in the wrong place when asked for After/Before), the launch conditions, the upgrade rows, the
 # icon, the properties "Apps & features" reads; the ProductCode as the
 # version decides it.
 source "$(dirname "$0")/release_test_lib.sh" "$@"
@@ -55,39 +55,65 @@ dll_x86 INSTALLDIR32 0
 install_state INSTALLDIR 260" "$(components "$x64")"
 expect_lines "x86: the components" "dll_x86 INSTALLDIR 0
 install_state INSTALLDIR 4" "$(components "$x86")"
+# Every component in the one feature: one left out is never installed.
+for msi in "$x64" "$x86" "$package_msi"; do
+  expect_lines "${msi##*/}: the feature's components" "$(table "$msi" Component | cut -f1)" \
+    "$(table "$msi" FeatureComponents | awk -F'\t' '$1 == "Tessavel" { print $2 }')"
+done
 
-# Every custom action: its row, and where it runs (type 51 sets a property,
-# run in place).
-custom_actions() {
-  table "$1" CustomAction
-  echo "--"
-  table "$1" InstallExecuteSequence | awk -F'\t' -v actions="$(table "$1" CustomAction | cut -f1 | tr '\n' ' ')" '
-    BEGIN { n = split(actions, list, " "); for (i = 1; i <= n; i++) custom[list[i]] = 1 }
-    $1 in custom || $1 ~ /^(AppSearch|LaunchConditions|CostFinalize|InstallValidate|RemoveExistingProducts|InstallInitialize)$/ { print $3, $1, $2 }' |
-    sort -n
-}
+# Every custom action's row (type 51 sets a property, run in place).
 expect_lines "x64: the custom actions" "SetInstallDir32${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]x86\\${tab}
 SetInstallDir32Separated${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]\\x86\\${tab}
-SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}
---
-50 AppSearch 
-60 SetInstallDir32 INSTALLDIR AND NOT INSTALLDIR32 AND (INSTALLDIR >> \"\\\")
-61 SetInstallDir32Separated INSTALLDIR AND NOT INSTALLDIR32 AND NOT (INSTALLDIR >> \"\\\")
-100 LaunchConditions 
-1000 CostFinalize 
-1001 SetInstallLocation NOT Installed
-1400 InstallValidate 
-1401 RemoveExistingProducts 
-1500 InstallInitialize " "$(custom_actions "$x64")"
-expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}
---
-50 AppSearch 
-100 LaunchConditions 
-1000 CostFinalize 
-1001 SetInstallLocation NOT Installed
-1400 InstallValidate 
-1401 RemoveExistingProducts 
-1500 InstallInitialize " "$(custom_actions "$x86")"
+SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}" "$(table "$x64" CustomAction)"
+expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}" "$(table "$x86" CustomAction)"
+
+# Where each action runs, against sequence.txt: in each MSI, every custom
+# action and RemoveExistingProducts has its line there, and runs in the
+# sequences the line names (and no other), with its number and condition,
+# between the two standard actions it names as they are in that MSI's own
+# sequence. So a number that wixl's standard places have overtaken, or an
+# action left out of the UI sequence, shows here.
+# Its conditions name product facts, as msi.cmake fills them in.
+windows11_build=$(sed -n 's/^set(TESSAVEL_WINDOWS11_BUILD *\([0-9]*\))$/\1/p' "$top/setup/product.cmake")
+[ -n "$windows11_build" ] || fail "no TESSAVEL_WINDOWS11_BUILD in setup/product.cmake"
+sequence_lines() { grep -v '^#' "$top/setup/msi/sequence.txt" | grep . | sed "s/@TESSAVEL_WINDOWS11_BUILD@/$windows11_build/g"; }
+# sequenced MSI TABLE ACTION: "number<TAB>condition" of ACTION there, or nothing.
+sequenced() { table "$1" "$2" | awk -F'\t' -v action="$3" '$1 == action { print $3 "\t" $2 }'; }
+expect_sequence() {
+  local msi=$1 action number after before sequences condition table found bound name
+  local -A named
+  while read -r action number after before sequences condition; do
+    named[$action]="$number $after $before $sequences $condition"
+  done < <(sequence_lines)
+  for action in RemoveExistingProducts $(table "$msi" CustomAction | cut -f1); do
+    [ -n "${named[$action]:-}" ] || { fail "${msi##*/}: sequence.txt has no line for $action"; continue; }
+    read -r number after before sequences condition <<<"${named[$action]}"
+    for table in InstallUISequence InstallExecuteSequence; do
+      found=$(sequenced "$msi" "$table" "$action")
+      name=${table#Install}
+      case ",$sequences," in
+        *",${name%Sequence},"*) ;;
+        *) [ -z "$found" ] || fail "${msi##*/}: $action is in $table, where sequence.txt does not put it"
+           continue ;;
+      esac
+      [ "$found" = "$number${tab}$condition" ] || { fail "${msi##*/}: $action in $table: '$found', expected '$number${tab}$condition'"; continue; }
+      bound=$(sequenced "$msi" "$table" "$after" | cut -f1)
+      [ -n "$bound" ] && [ "$bound" -lt "$number" ] || fail "${msi##*/}: $action ($number) is not after $after (${bound:-none}) in $table"
+      bound=$(sequenced "$msi" "$table" "$before" | cut -f1)
+      [ -n "$bound" ] && [ "$bound" -gt "$number" ] || fail "${msi##*/}: $action ($number) is not before $before (${bound:-none}) in $table"
+    done
+  done
+}
+expect_sequence "$x64"
+expect_sequence "$x86"
+expect_sequence "$package_msi"
+# Nothing between InstallInitialize and RemoveExistingProducts that could
+# write to the script before the earlier version's removal.
+for msi in "$x64" "$x86" "$package_msi"; do
+  between=$(table "$msi" InstallExecuteSequence | awk -F'\t' -v low="$(sequenced "$msi" InstallExecuteSequence InstallInitialize | cut -f1)" \
+    -v high="$(sequenced "$msi" InstallExecuteSequence RemoveExistingProducts | cut -f1)" '$3 > low && $3 < high { print $1 }')
+  [ -z "$between" ] || fail "${msi##*/}: between InstallInitialize and RemoveExistingProducts: $between"
+done
 
 # The MSI that carries the Windows 11 entry (a test build; a signed release's
 # x64 MSI is made the same way): its files only on Windows 11 x64, and the
@@ -107,15 +133,6 @@ expect_lines "the package MSI: the Windows 11 steps' scripts" "$(msi_step_script
 $(msi_step_script Remove)
 $(msi_step_script Stage)" "$(cut -f4 <<<"$steps" | sed 's/^"\[System64Folder\]/"C:\\windows\\system32\\/' |
   decode_step_commands "$msi_step_prefix")"
-expect_lines "the package MSI: where the steps run" "62 SetWindows11 VersionNT64 AND TESSAVEL_MACHINE = \"AMD64\" AND TESSAVEL_WINDOWS_BUILD >= 22000
-3400 RemovePackage \$package_script = 2
-3500 RemoveFiles 
-4000 InstallFiles 
-5000 WriteRegistryValues 
-5010 StagePackage \$package_script = 3
-5011 ProvisionPackage \$package_script = 3
-6600 InstallFinalize " "$(table "$package_msi" InstallExecuteSequence |
-  awk -F'\t' '$1 ~ /^(SetWindows11|RemovePackage|RemoveFiles|InstallFiles|WriteRegistryValues|StagePackage|ProvisionPackage|InstallFinalize)$/ { print $3, $1, $2 }' | sort -n)"
 # An unsigned release's MSI carries none of it.
 [ -z "$(table "$x64" Component | awk -F'\t' '$5 != ""')" ] || fail "the release's x64 MSI has conditioned components unsigned"
 

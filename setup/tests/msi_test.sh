@@ -1,6 +1,7 @@
 # The MSIs under Wine's msiexec, one row a fresh prefix of its own: the row is
-# this test's name after "msi.". Every msiexec run is silent (/qn) and logs
-# verbosely into the test's folder; its exit code is checked (0 done, 1603
+# this test's name after "msi.". Every msiexec run is silent (/qn) unless the
+# row asks for another UI level, and logs verbosely into the test's folder;
+# its exit code is checked (0 done, 1603
 # refused or failed, 3010 done and a restart due). Under Wine a program's
 # exit code reaches Linux cut to its low 8 bits (1603 as 67, 3010 as 194),
 # and Wine's log names no failed launch condition: a refusal is seen by its
@@ -19,15 +20,18 @@ property_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="
 product_x64=$(property_of "$msi_x64" ProductCode)
 product_x86=$(property_of "$msi_x86" ProductCode)
 
-# msiexec EXPECTED_EXIT LOG_NAME ARG...: one silent run, its log kept as UTF-8.
+# msiexec EXPECTED_EXIT LOG_NAME ARG...: one run at the UI level in ui
+# (silent unless a row says otherwise), its log kept as UTF-8.
 step=0
+ui=/qn
 msiexec() {
   local expected=$1 name=$2 status=0
   shift 2
   step=$((step + 1))
   local log=$state/$step-$name.log
-  echo "== msiexec $* (expecting $expected)"
-  win msiexec "$@" /qn /l*v "$(windows_path "$log.raw")" >/dev/null || status=$?
+  echo "== msiexec $* $ui (expecting $expected)"
+  # shellcheck disable=SC2086 # no UI level is no argument
+  win msiexec "$@" $ui /l*v "$(windows_path "$log.raw")" >/dev/null || status=$?
   # Wine writes the log in UTF-16 or 8-bit text, as Windows Installer does.
   if [ -f "$log.raw" ]; then
     if head -c 2 "$log.raw" | od -An -tx1 | grep -q 'ff fe'; then iconv -f UTF-16 -t UTF-8 "$log.raw"; else cat "$log.raw"; fi |
@@ -177,9 +181,18 @@ case $row in
     msiexec 1603 install /i "$(windows_path "$msi_x64")"
     expect_logged "Property(S): TESSAVEL_MACHINE = ARM64"
     expect_unchanged "$state/classes-before.txt" ;;
-  installdir)
+  installdir|installdir_basic_ui|installdir_full_ui)
     # A folder given on the command line: the x64 DLL there, the x86 one in
     # its subfolder x86, as the setup's /D; stored, so that removal finds it.
+    # At every UI level: with a UI (/qb, or none given: the full UI), the UI
+    # sequence's CostFinalize fixes the folders before the execute sequence
+    # starts, so the folder actions run there too. The MSI has no dialogs of
+    # its own: Wine's msiexec shows its progress under the test's X display
+    # and ends without an answer, as Windows Installer's basic UI does.
+    case $row in
+      installdir_basic_ui) ui=/qb ;;
+      installdir_full_ui) ui= ;;
+    esac
     classes >"$state/classes-before.txt"
     msiexec 0 install /i "$(windows_path "$msi_x64")" "INSTALLDIR=$tools"
     expect_folder_holds "$linux_tools" Tessavel.dll x86 x86/Tessavel.dll
@@ -189,6 +202,9 @@ case $row in
     expect_registered "$probe_x86" "$tools\\x86\\Tessavel.dll"
     grep -qxF "InstallLocation    REG_SZ    $tools\\" <<<"$(uninstall_entry "$product_x64")" ||
       fail "the Uninstall entry does not name $tools"
+    grep -qxF "InstallDir32    REG_SZ    $tools\\x86\\" <<<"$(install_state)" ||
+      fail "the stored 32-bit folder is not $tools\\x86: $(install_state)"
+    ui=/qn
     msiexec 0 uninstall /x "$product_x64"
     expect_removed "$state/classes-before.txt"
     expect_no_path "$linux_tools" ;;
@@ -209,6 +225,34 @@ case $row in
     grep -qxF "DisplayVersion    REG_SZ    $version" <<<"$(uninstall_entry "$product_x64")" ||
       fail "no Uninstall entry of $version"
     grep -qxF "Version    REG_SZ    $version" <<<"$(install_state)" || fail "the stored version is not $version" ;;
+  upgrade_fails)
+    # A later version that fails late (Tessavel-1.0.1-failing-x64.msi: its
+    # last deferred step fails, after the earlier version's removal and its
+    # own files and registry rows). On Windows the earlier version's removal
+    # is part of this install's transaction (RemoveExistingProducts right
+    # after InstallInitialize) and the failure puts it back: 1603, and this
+    # version as it was. Wine's msiexec removes the earlier version at once,
+    # in a run of its own that the failure cannot undo, ends with 1627 and
+    # takes back only what the failed version wrote. So the row checks what
+    # both do: the late failure reported, nothing of the failed version left;
+    # and the earlier version whole where it is back, or says it is not.
+    product_failing=$(property_of "$failing_msi" ProductCode)
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    snapshot >"$state/before.txt"
+    msiexec 1627 failing /i "$(windows_path "$failing_msi")"
+    expect_logged ": FailLate."
+    [ -z "$(uninstall_entry "$product_failing")" ] || fail "the failed version's Uninstall entry is left"
+    for file in "$linux_pf64/Tessavel.dll" "$linux_pf32/Tessavel.dll"; do
+      ! cmp -s "$file" "$next_dll_x64" && ! cmp -s "$file" "$next_dll_x86" || fail "the failed version's $file is left"
+    done
+    if [ -n "$(uninstall_entry "$product_x64")" ]; then
+      snapshot >"$state/after.txt"
+      expect_same_lines "the install after a failed upgrade" "$state/before.txt" "$state/after.txt"
+    else
+      echo "Wine's msiexec did not put $version back after the failed upgrade (Windows Installer does)"
+      expect_removed "$state/classes-before.txt"
+    fi ;;
   downgrade)
     msiexec 0 install /i "$(windows_path "$msi_x64")"
     snapshot >"$state/before.txt"

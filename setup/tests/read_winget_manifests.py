@@ -25,24 +25,30 @@ def expect(condition, message):
         failures.append(message)
 
 
-def load(directory, name):
+# The schema the community repository's validation takes: it refuses a
+# ManifestVersion newer than it knows, and a file without the header comment
+# naming its schema.
+SCHEMA = "1.12.0"
+HEADER = "# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s." + SCHEMA + ".schema.json"
+
+
+def load(directory, name, kind):
     with open(os.path.join(directory, name), encoding="utf-8") as manifest:
-        return yaml.safe_load(manifest)
-
-
-def schema_at_least(version, least=(1, 10, 0)):
-    return tuple(int(part) for part in str(version).split(".")) >= least
+        text = manifest.read()
+    first_line = text.split("\n", 1)[0]
+    expect(first_line == HEADER % kind, "%s manifest: first line %r, not the schema header" % (kind, first_line))
+    return yaml.safe_load(text)
 
 
 def main():
     manifests, files, base, version, upgrade_code = sys.argv[1:6]
     msi_codes = dict(argument.split("=", 1) for argument in sys.argv[6:])
-    version_manifest = load(manifests, IDENTIFIER + ".yaml")
-    locale = load(manifests, IDENTIFIER + ".locale.en-US.yaml")
-    installer = load(manifests, IDENTIFIER + ".installer.yaml")
+    version_manifest = load(manifests, IDENTIFIER + ".yaml", "version")
+    locale = load(manifests, IDENTIFIER + ".locale.en-US.yaml", "defaultLocale")
+    installer = load(manifests, IDENTIFIER + ".installer.yaml", "installer")
     for manifest, kind in ((version_manifest, "version"), (locale, "defaultLocale"), (installer, "installer")):
         expect(manifest.get("ManifestType") == kind, "%s manifest: ManifestType %r" % (kind, manifest.get("ManifestType")))
-        expect(schema_at_least(manifest.get("ManifestVersion", "0")), "%s manifest: schema %r" % (kind, manifest.get("ManifestVersion")))
+        expect(manifest.get("ManifestVersion") == SCHEMA, "%s manifest: schema %r" % (kind, manifest.get("ManifestVersion")))
         expect(manifest.get("PackageIdentifier") == IDENTIFIER, "%s manifest: identifier" % kind)
         expect(str(manifest.get("PackageVersion")) == version, "%s manifest: version %r" % (kind, manifest.get("PackageVersion")))
     expect(version_manifest.get("DefaultLocale") == "en-US", "the default locale is not en-US")
@@ -62,9 +68,10 @@ def main():
                 digest = hashlib.sha256(stream.read()).hexdigest()
             expect(entry["InstallerSha256"].lower() == digest, "%s %s: InstallerSha256 is not %s's" % (architecture, kind, name))
         expect(entry.get("Scope", installer.get("Scope")) == "machine", "%s %s: scope" % (architecture, kind))
-        # The setup installs on ARM64 too; the MSIs refuse it.
-        unsupported = [] if kind == "nullsoft" else ["arm64"]
-        expect(entry.get("UnsupportedOSArchitectures", []) == unsupported,
+        # The setup installs on ARM64 too; the MSIs refuse it, and the x86
+        # MSI refuses 64-bit Windows.
+        unsupported = {"nullsoft": [], "msi": {"x64": ["arm64"], "x86": ["x64", "arm64"]}.get(architecture)}.get(kind)
+        expect(sorted(entry.get("UnsupportedOSArchitectures", [])) == sorted(unsupported or []),
                "%s %s: UnsupportedOSArchitectures %r, not %r" % (architecture, kind, entry.get("UnsupportedOSArchitectures"), unsupported))
         switches = entry["InstallerSwitches"]
         code = entry["ProductCode"]
@@ -78,6 +85,9 @@ def main():
             expect(kind == "msi", "unknown installer type %s" % kind)
             expect(name == "Tessavel-%s-%s.msi" % (version, architecture), "msi: file %s" % name)
             expect(code == msi_codes.get(architecture), "msi %s: ProductCode %s, the MSI's is %s" % (architecture, code, msi_codes.get(architecture)))
+            # Per machine, so winget starts msiexec elevated for a standard user.
+            expect(entry.get("ElevationRequirement") == "elevationRequired",
+                   "msi %s: ElevationRequirement %r" % (architecture, entry.get("ElevationRequirement")))
             entries = entry.get("AppsAndFeaturesEntries", [])
             expect(any(item.get("UpgradeCode") == upgrade_code and item.get("ProductCode") == code for item in entries),
                    "msi %s: AppsAndFeaturesEntries lack the UpgradeCode" % architecture)

@@ -1,6 +1,7 @@
 # winget's manifests, written for the release files with a placeholder
-# address: read back against the files (every field a winget run relies on),
-# then each installer run under Wine the way winget runs it, with exactly the
+# address: read back against the files (every field a winget run relies on,
+# and what the community repository's validation asks of each file), then
+# each installer run under Wine the way winget runs it, with exactly the
 # manifest's switches: silent, into a folder of our choice, and removed by
 # its product code. One prefix per row, the row this test's name after
 # "winget.".
@@ -14,6 +15,10 @@ installers=$("$python3" "$top/setup/tests/read_winget_manifests.py" "$winget_man
   fail "the manifests do not agree with the release files"
 
 case $row in
+  # The manifests alone, as the community repository validates them: each
+  # file's schema header, the schema version, the MSIs' elevation and the
+  # architectures each installer refuses (read_winget_manifests.py).
+  manifests) finish_test; exit 0 ;;
   setup_x64) arch=x64 type=nullsoft ;;
   msi_x64) arch=x64 type=msi ;;
   msi_x86) arch=x86 type=msi; use_32bit_windows ;;

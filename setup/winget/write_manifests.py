@@ -1,11 +1,17 @@
-"""Writes winget's multi-file manifest of a release (schema 1.10.0): the
-version manifest, the default locale's and the installers', one installer
-entry for the setup on each architecture and one for each MSI, each with its
-file's download address (the release's address and the file's name) and
-SHA-256.
+"""Writes winget's multi-file manifest of a release (schema 1.12.0, the
+newest the community repository's validation takes): the version manifest,
+the default locale's and the installers', one installer entry for the setup
+on each architecture and one for each MSI, each with its file's download
+address (the release's address and the file's name) and SHA-256. Each file
+opens with the schema header comment that names its schema: without it
+winget validate warns (SchemaHeaderNotFound) and the repository refuses it.
 
     write_manifests.py --output DIR --files DIR --release-url ADDRESS --version V
         --setup NAME --msi ARCH=NAME:PRODUCT_CODE ... --upgrade-code CODE
+        --identifier ID --publisher NAME --name NAME --description TEXT --setup-entry NAME
+
+The product's facts (identifier, publisher, name, description, the name of
+the setup's Uninstall entry) come from setup/product.cmake as arguments.
 """
 import argparse
 import hashlib
@@ -13,8 +19,10 @@ import os
 import sys
 import urllib.parse
 
-IDENTIFIER = "Veskaro.Tessavel"
-SCHEMA = "1.10.0"
+SCHEMA = "1.12.0"
+# A 64-bit Windows runs the x86 MSI's launch condition and refuses it (that
+# MSI is for 32-bit Windows); no MSI carries an ARM64 DLL.
+UNSUPPORTED_BY_MSI = {"x64": ["arm64"], "x86": ["x64", "arm64"]}
 
 
 def quoted(text):
@@ -41,26 +49,34 @@ def download_address(release_url, name):
     return release_url.rstrip("/") + "/" + urllib.parse.quote(name)
 
 
-def header(kind):
+def schema_comment(kind):
+    """The first line of a manifest of KIND: the schema it is written to."""
+    return "# yaml-language-server: $schema=https://aka.ms/winget-manifest.%s.%s.schema.json\n" % (kind, SCHEMA)
+
+
+def footer(kind):
     return "ManifestType: %s\nManifestVersion: %s\n" % (kind, SCHEMA)
 
 
-def version_manifest(version):
-    return ("PackageIdentifier: %s\nPackageVersion: %s\nDefaultLocale: en-US\n" % (IDENTIFIER, quoted(version))
-            + header("version"))
+def version_manifest(args):
+    return (schema_comment("version")
+            + "PackageIdentifier: %s\nPackageVersion: %s\nDefaultLocale: en-US\n" % (args.identifier, quoted(args.version))
+            + footer("version"))
 
 
-def locale_manifest(version):
-    return ("PackageIdentifier: %s\nPackageVersion: %s\nPackageLocale: en-US\n" % (IDENTIFIER, quoted(version))
-            + "Publisher: Veskaro\nPackageName: Tessavel\nLicense: Proprietary\n"
+def locale_manifest(args):
+    return (schema_comment("defaultLocale")
+            + "PackageIdentifier: %s\nPackageVersion: %s\nPackageLocale: en-US\n" % (args.identifier, quoted(args.version))
+            + "Publisher: %s\nPackageName: %s\nLicense: Proprietary\n" % (quoted(args.publisher), quoted(args.name))
             + "ShortDescription: %s\n" % quoted(
-                "File Checksum Extension by Veskaro: eleven digests of the selected files from Explorer's context menu")
-            + "Moniker: tessavel\nTags:\n- checksum\n- hash\n- explorer\n"
-            + header("defaultLocale"))
+                "%s: eleven digests of the selected files from Explorer's context menu" % args.description)
+            + "Moniker: %s\nTags:\n- checksum\n- hash\n- explorer\n" % args.name.lower()
+            + footer("defaultLocale"))
 
 
 def installers_manifest(args, files):
-    lines = ["PackageIdentifier: %s" % IDENTIFIER, "PackageVersion: %s" % quoted(args.version),
+    lines = [schema_comment("installer").rstrip("\n"),
+             "PackageIdentifier: %s" % args.identifier, "PackageVersion: %s" % quoted(args.version),
              "Scope: machine", "UpgradeBehavior: install", "Installers:"]
     # The setup serves every architecture: it installs what each Windows
     # takes, ARM64's own DLL on ARM64.
@@ -74,8 +90,8 @@ def installers_manifest(args, files):
             "  InstallerSha256: %s" % setup_hash,
             "  Scope: machine",
             "  ElevationRequirement: elevatesSelf",
-            # The setup's Uninstall entry is named Tessavel.
-            "  ProductCode: Tessavel",
+            # winget finds the setup's install by its Uninstall entry's key name.
+            "  ProductCode: %s" % quoted(args.setup_entry),
             "  InstallerSwitches:",
             "    Silent: %s" % quoted("/S"),
             "    SilentWithProgress: %s" % quoted("/S"),
@@ -98,34 +114,42 @@ def installers_manifest(args, files):
             "  InstallerSha256: %s" % sha256_of(os.path.join(files, name)),
             "  Scope: machine",
             "  ProductCode: %s" % quoted(product_code),
-            # The MSIs carry no ARM64 DLL: on ARM64 the setup is the installer.
+            # Per machine: Program Files and HKLM. A silent msiexec cannot ask
+            # for elevation itself, so winget must start it elevated.
+            "  ElevationRequirement: elevationRequired",
+            # On ARM64 the setup is the installer.
             "  UnsupportedOSArchitectures:",
-            "  - arm64",
+        ]
+        lines += ["  - %s" % unsupported for unsupported in UNSUPPORTED_BY_MSI[architecture]]
+        lines += [
             "  InstallerSwitches:",
             "    Silent: %s" % quoted("/quiet /norestart"),
             "    SilentWithProgress: %s" % quoted("/passive /norestart"),
             # Windows Installer ignores TARGETDIR here: the folder is INSTALLDIR.
             "    InstallLocation: %s" % quoted("INSTALLDIR=\"<INSTALLPATH>\""),
             "  AppsAndFeaturesEntries:",
-            "  - DisplayName: Tessavel",
-            "    Publisher: Veskaro",
+            "  - DisplayName: %s" % quoted(args.name),
+            "    Publisher: %s" % quoted(args.publisher),
             "    ProductCode: %s" % quoted(product_code),
             "    UpgradeCode: %s" % quoted(args.upgrade_code),
         ]
-    return "\n".join(lines) + "\n" + header("installer")
+    return "\n".join(lines) + "\n" + footer("installer")
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for option in ("--output", "--files", "--release-url", "--version", "--setup", "--upgrade-code"):
+    for option in ("--output", "--files", "--release-url", "--version", "--setup", "--upgrade-code",
+                   "--identifier", "--publisher", "--name", "--description", "--setup-entry"):
         parser.add_argument(option, required=True)
     parser.add_argument("--msi", action="append", default=[])
     args = parser.parse_args()
     try:
+        if any(architecture not in UNSUPPORTED_BY_MSI for architecture in (entry.split("=", 1)[0] for entry in args.msi)):
+            raise ValueError("an MSI of an architecture the manifests know nothing of: %s" % args.msi)
         texts = {
-            IDENTIFIER + ".yaml": version_manifest(args.version),
-            IDENTIFIER + ".locale.en-US.yaml": locale_manifest(args.version),
-            IDENTIFIER + ".installer.yaml": installers_manifest(args, args.files),
+            args.identifier + ".yaml": version_manifest(args),
+            args.identifier + ".locale.en-US.yaml": locale_manifest(args),
+            args.identifier + ".installer.yaml": installers_manifest(args, args.files),
         }
     except (ValueError, OSError) as error:
         sys.exit("write_manifests.py: %s" % error)

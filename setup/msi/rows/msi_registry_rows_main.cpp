@@ -8,6 +8,7 @@
 // DLL, whose installed path takes the place of the DLL's path; FOLDER_ID the
 // Directory key of its folder. --no-help-folder leaves out HELPDIR, which the
 // type library's first registration alone writes: for the DLL registered second.
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -50,9 +51,7 @@ bool ScriptText(const std::string& bytes, std::wstring& text) {
   return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   const bool helpFolder = !(argc == 7 && std::string(argv[6]) == "--no-help-folder");
   if (argc != 6 && helpFolder) return Fail("usage: msi_registry_rows DLL FILE_ID FOLDER_ID APPID OUTPUT [--no-help-folder]");
   const std::string dllPath = argv[1], fileId = argv[2], folderId = argv[3], outputPath = argv[5];
@@ -94,4 +93,19 @@ int main(int argc, char** argv) {
   output.close();
   if (!output) return Fail("cannot write " + outputPath);
   return 0;
+}
+
+}  // namespace
+
+// Whatever fails, the build says which DLL it was making the rows of, and
+// stops: no exception leaves main unreported.
+int main(int argc, char** argv) {
+  const std::string dllPath = argc > 1 ? argv[1] : "(no DLL given)";
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& failure) {
+    return Fail(dllPath + ": " + failure.what());
+  } catch (...) {
+    return Fail(dllPath + ": an unknown failure");
+  }
 }

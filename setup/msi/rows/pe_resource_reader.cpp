@@ -1,32 +1,12 @@
 #include "setup/msi/rows/pe_resource_reader.h"
 
+#include "setup/msi/rows/byte_reader.h"
+
 #include <optional>
 #include <vector>
 
 namespace tessavel::msi {
 namespace {
-
-// Little-endian reads, bounds-checked: a damaged file fails, never reads past its end.
-class Bytes {
- public:
-  explicit Bytes(const std::string& bytes) : m_bytes(bytes) {}
-
-  std::optional<std::uint32_t> U16(std::uint64_t offset) const { return Read(offset, 2); }
-  std::optional<std::uint32_t> U32(std::uint64_t offset) const { return Read(offset, 4); }
-  bool Holds(std::uint64_t offset, std::uint64_t size) const {
-    return offset <= m_bytes.size() && size <= m_bytes.size() - offset;
-  }
-
- private:
-  std::optional<std::uint32_t> Read(std::uint64_t offset, unsigned size) const {
-    if (!Holds(offset, size)) return std::nullopt;
-    std::uint32_t value = 0;
-    for (unsigned i = size; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(m_bytes[offset + i]);
-    return value;
-  }
-
-  const std::string& m_bytes;
-};
 
 struct Section {
   std::uint32_t virtualAddress, virtualSize, rawSize, rawOffset;
@@ -34,7 +14,7 @@ struct Section {
 
 class PeImage {
  public:
-  explicit PeImage(const std::string& image) : m_image(image), m_bytes(image) {}
+  explicit PeImage(const std::string& image) : m_bytes(image) {}
 
   bool Open(std::string& error) {
     if (m_bytes.U16(0) != 0x5A4Du) return Fail(error, "not a PE file: no MZ header");
@@ -81,10 +61,11 @@ class PeImage {
     const std::uint64_t entry = m_resourceRoot + *language;
     const auto rva = m_bytes.U32(entry), size = m_bytes.U32(entry + 4);
     const auto offset = rva ? FileOffset(*rva) : std::nullopt;
-    if (!size || !offset || !m_bytes.Holds(*offset, *size)) {
+    const auto bytes = size && offset ? m_bytes.Span(*offset, *size) : std::nullopt;
+    if (!bytes) {
       return Fail(error, type + " " + std::to_string(id) + " lies outside the file");
     }
-    data = m_image.substr(*offset, *size);
+    data = std::string(*bytes);
     return true;
   }
 
@@ -136,8 +117,7 @@ class PeImage {
     return std::nullopt;
   }
 
-  const std::string& m_image;
-  Bytes m_bytes;
+  ByteReader m_bytes;
   std::vector<Section> m_sections;
   std::uint64_t m_resourceRoot = 0;
 };

@@ -1,5 +1,7 @@
 #include "setup/msi/rows/type_library_reader.h"
 
+#include "setup/msi/rows/byte_reader.h"
+
 #include <cstdio>
 #include <optional>
 
@@ -13,21 +15,19 @@ constexpr std::uint32_t kHelpDllFlag = 0x100;
 constexpr std::uint32_t kTypeInfoSize = 0x64;
 enum Segment { kTypeInfoTable = 0, kGuidTable = 5, kNameTable = 7, kStringTable = 8, kSegmentCount = 15 };
 
-class Reader {
+// The library's texts and identifiers, read through the one bounds-checked reader.
+class Reader : public ByteReader {
  public:
-  explicit Reader(const std::string& file) : m_file(file) {}
-
-  std::optional<std::uint32_t> U32(std::uint64_t offset) const { return Read(offset, 4); }
-  std::optional<std::uint32_t> U16(std::uint64_t offset) const { return Read(offset, 2); }
-  std::optional<std::uint32_t> U8(std::uint64_t offset) const { return Read(offset, 1); }
+  using ByteReader::ByteReader;
 
   // Names and strings are 8-bit text in the library's code page; only ASCII
   // is taken, so that no code page decides what the registry receives.
   std::optional<std::wstring> Ascii(std::uint64_t offset, std::uint32_t length) const {
-    if (offset > m_file.size() || length > m_file.size() - offset) return std::nullopt;
+    const auto bytes = Span(offset, length);
+    if (!bytes) return std::nullopt;
     std::wstring text;
-    for (std::uint32_t i = 0; i < length; ++i) {
-      const unsigned char c = static_cast<unsigned char>(m_file[offset + i]);
+    for (const char byte : *bytes) {
+      const unsigned char c = static_cast<unsigned char>(byte);
       if (c == 0 || c > 0x7F) return std::nullopt;
       text.push_back(static_cast<wchar_t>(c));
     }
@@ -36,7 +36,7 @@ class Reader {
 
   std::optional<std::wstring> Guid(std::uint64_t offset) const {
     const auto data1 = U32(offset), data2 = U16(offset + 4), data3 = U16(offset + 6);
-    if (!data1 || !data2 || !data3 || offset + 16 > m_file.size()) return std::nullopt;
+    if (!data1 || !data2 || !data3 || !Holds(offset, 16)) return std::nullopt;
     char text[40];
     std::snprintf(text, sizeof text, "{%08X-%04X-%04X-", *data1, *data2, *data3);
     std::string result = text;
@@ -48,15 +48,6 @@ class Reader {
     return std::wstring(result.begin(), result.end()) + L"}";
   }
 
- private:
-  std::optional<std::uint32_t> Read(std::uint64_t offset, unsigned size) const {
-    if (offset > m_file.size() || size > m_file.size() - offset) return std::nullopt;
-    std::uint32_t value = 0;
-    for (unsigned i = size; i-- > 0;) value = (value << 8) | static_cast<unsigned char>(m_file[offset + i]);
-    return value;
-  }
-
-  const std::string& m_file;
 };
 
 class TypeLibrary {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "com/registry/script_parser.h"
+#include "setup/msi/rows/byte_reader.h"
 #include "setup/msi/rows/pe_resource_reader.h"
 #include "setup/msi/rows/type_library_reader.h"
 #include "setup/msi/rows/wix_registry_values.h"
@@ -144,6 +145,28 @@ TEST(Readers, RefuseWhatIsNoDllOrTypeLibraryAtAnyLength) {
     TypeLibraryFacts facts;
     EXPECT_FALSE(ReadTypeLibrary(library.substr(0, length), facts, error)) << length;
   }
+}
+
+TEST(ByteReader, ReadsLittleEndianUpToTheLastByteAndNoFurther) {
+  const std::string bytes("\x01\x02\x03\x04\x05", 5);
+  const ByteReader reader(bytes);
+  EXPECT_EQ(reader.U32(0), 0x04030201u);
+  EXPECT_EQ(reader.U32(1), 0x05040302u);
+  EXPECT_EQ(reader.U16(3), 0x0504u);
+  EXPECT_EQ(reader.U8(4), 0x05u);
+  EXPECT_EQ(reader.Span(5, 0), std::string_view());
+  // Past the end, and offsets whose sum with the size would wrap around.
+  const struct {
+    std::uint64_t offset, size;
+  } outside[] = {{2, 4}, {4, 2}, {5, 1}, {6, 0}, {~0ull, 1}, {1, ~0ull}, {~0ull - 1, 4}};
+  for (const auto& read : outside) {
+    EXPECT_FALSE(reader.Holds(read.offset, read.size)) << read.offset << "+" << read.size;
+    EXPECT_FALSE(reader.Span(read.offset, read.size)) << read.offset << "+" << read.size;
+  }
+  EXPECT_FALSE(reader.U32(2));
+  EXPECT_FALSE(reader.U16(4));
+  EXPECT_FALSE(reader.U8(5));
+  EXPECT_FALSE(reader.U32(~0ull - 1));
 }
 
 }  // namespace
