@@ -4,9 +4,10 @@
 // whole box (the report, then the check's paragraphs), with the warning icon
 // exactly when a paragraph tells of a difference, and leave the new report on
 // the clipboard. The digests come from the standards' published vectors, and
-// the checksum lists from md5sum, sha256sum, sha512sum and rhash, run by the
-// test's fixture before the test (make_checksum_lists.sh), never from our own
-// code.
+// the checksum lists from coreutils and rhash, run by a fixture before the
+// test (report/tests/make_checksum_lists.sh: over files holding "abc" or
+// nothing, changed.txt emptied after the lists were made), never from our
+// own code.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -90,6 +91,8 @@ struct Row {
 void PrintTo(const Row& row, std::ostream* out) { testing::PrintRow(row, out); }
 
 const std::vector<File> kAbcAndEmpty = {{L"abc.txt", "abc"}, {L"empty.txt", ""}};
+const std::vector<File> kAbcChangedAndEmpty = {{L"abc.txt", "abc"}, {L"changed.txt", ""}, {L"empty.txt", ""}};
+const std::vector<File> kTwoOfOneName = {{L"new\\abc.txt", "abc"}, {L"old\\abc.txt", ""}};
 
 Row Digest(const char* label, std::wstring text, std::wstring paragraph, bool warns = false) {
   return {label, kAbcAndEmpty, ClipboardKind::kText, std::move(text), nullptr, std::move(paragraph), warns};
@@ -160,29 +163,27 @@ std::vector<Row> Rows() {
       NoCheck("a digest in a text of 1 MiB and one character", Padded(kMd5Abc, 1024 * 1024 + 1)),
       {"a clipboard another thread holds open", kAbcAndEmpty, ClipboardKind::kHeld, kMd5Abc, nullptr, L"", false},
       // Lists the tools wrote, on the clipboard.
-      ToolList("md5sum", kAbcAndEmpty, "md5sum", Checked(L"the clipboard", L" abc.txt: matches (MD5)\r\n empty.txt: matches (MD5)\r\n")),
-      ToolList("sha256sum", kAbcAndEmpty, "sha256sum",
-               Checked(L"the clipboard", L" abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n")),
-      ToolList("sha512sum", kAbcAndEmpty, "sha512sum",
-               Checked(L"the clipboard", L" abc.txt: matches (SHA-512)\r\n empty.txt: matches (SHA-512)\r\n")),
-      ToolList("sha256sum --tag", kAbcAndEmpty, "sha256sum-tag",
-               Checked(L"the clipboard", L" abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n")),
-      ToolList("md5sum --tag", kAbcAndEmpty, "md5sum-tag",
+      ToolList("md5sum", kAbcAndEmpty, "MD5SUMS",
                Checked(L"the clipboard", L" abc.txt: matches (MD5)\r\n empty.txt: matches (MD5)\r\n")),
-      ToolList("rhash RIPEMD-160", kAbcAndEmpty, "rhash-ripemd160",
-               Checked(L"the clipboard", L" abc.txt: matches (RIPEMD-160)\r\n empty.txt: matches (RIPEMD-160)\r\n")),
-      ToolList("rhash Whirlpool", kAbcAndEmpty, "rhash-whirlpool",
-               Checked(L"the clipboard", L" abc.txt: matches (Whirlpool)\r\n empty.txt: matches (Whirlpool)\r\n")),
-      ToolList("sha256sum of a file changed since", kAbcAndEmpty, "sha256sum-changed",
-               Checked(L"the clipboard", L" abc.txt: matches (SHA-256)\r\n empty.txt: DIFFERS (RIPEMD-256 or SHA-256)\r\n"),
+      ToolList("sha1sum", kAbcAndEmpty, "SHA1SUMS",
+               Checked(L"the clipboard", L" abc.txt: matches (SHA-1)\r\n empty.txt: matches (SHA-1)\r\n")),
+      ToolList("sha256sum, one file changed since", kAbcChangedAndEmpty, "SHA256SUMS",
+               Checked(L"the clipboard", L" abc.txt: matches (SHA-256)\r\n changed.txt: DIFFERS (RIPEMD-256 or SHA-256)"
+                                         L"\r\n empty.txt: matches (SHA-256)\r\n"),
                true),
-      ToolList("a list that names no selected file", kAbcAndEmpty, "sha256sum-other",
+      ToolList("sha512sum --tag", kAbcAndEmpty, "tagged.sha512",
+               Checked(L"the clipboard", L" abc.txt: matches (SHA-512)\r\n empty.txt: matches (SHA-512)\r\n")),
+      ToolList("rhash RIPEMD-160", kAbcAndEmpty, "ripemd160.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (RIPEMD-160)\r\n empty.txt: matches (RIPEMD-160)\r\n")),
+      ToolList("rhash Whirlpool", kAbcAndEmpty, "whirlpool.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (Whirlpool)\r\n empty.txt: matches (Whirlpool)\r\n")),
+      ToolList("rhash in BSD's form", kAbcAndEmpty, "bsd.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (RIPEMD-160, Whirlpool)\r\n")),
+      ToolList("a list that names no selected file", {{L"empty.txt", ""}}, "abc.txt.sha224",
                Checked(L"the clipboard", L" none of the selected files is in the list\r\n"), true),
-      ToolList("two files of one name, told apart by their folders",
-               {{L"one\\abc.txt", "abc"}, {L"two\\abc.txt", ""}}, "sha256sum-folders",
+      ToolList("two files of one name, told apart by their folders", kTwoOfOneName, "folders.sha256",
                Checked(L"the clipboard", L" abc.txt: matches (SHA-256)\r\n abc.txt: matches (SHA-256)\r\n")),
-      ToolList("two files of one name that the list cannot tell apart",
-               {{L"one\\abc.txt", "abc"}, {L"two\\abc.txt", ""}}, "sha256sum-abc",
+      ToolList("two files of one name that the list cannot tell apart", kTwoOfOneName, "abc.txt.sha224",
                Checked(L"the clipboard",
                        L" abc.txt: the name is ambiguous\r\n abc.txt: the name is ambiguous\r\n")),
       // An earlier clipboard text of ours.
@@ -195,17 +196,19 @@ std::vector<Row> Rows() {
                                      kAllAlgorithms + L")\r\n"),
        true},
       // Lists among the selected files.
-      SelectedList("a SHA256SUMS beside its files", {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"SHA256SUMS", "", "sha256sum"}},
+      SelectedList("a SHA256SUMS beside its files", {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"SHA256SUMS", "", "SHA256SUMS"}},
                    Checked(L"SHA256SUMS", L" abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n")),
       SelectedList("a SHA256SUMS of a file changed since",
-                   {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"SHA256SUMS", "", "sha256sum-changed"}},
-                   Checked(L"SHA256SUMS", L" abc.txt: matches (SHA-256)\r\n empty.txt: DIFFERS (SHA-256)\r\n"), true),
+                   {{L"abc.txt", "abc"}, {L"changed.txt", ""}, {L"empty.txt", ""}, {L"SHA256SUMS", "", "SHA256SUMS"}},
+                   Checked(L"SHA256SUMS", L" abc.txt: matches (SHA-256)\r\n changed.txt: DIFFERS (SHA-256)\r\n"
+                                          L" empty.txt: matches (SHA-256)\r\n"),
+                   true),
       SelectedList("a .sha256 naming one file",
-                   {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"abc.txt.sha256", "", "abc.txt.sha256"}},
-                   Checked(L"abc.txt.sha256", L" abc.txt: matches (SHA-256)\r\n")),
-      SelectedList("a list file alone", {{L"SHA256SUMS", "", "sha256sum"}}, L""),
+                   {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"binary.sha256", "", "binary.sha256"}},
+                   Checked(L"binary.sha256", L" abc.txt: matches (SHA-256)\r\n")),
+      SelectedList("a list file alone", {{L"SHA256SUMS", "", "SHA256SUMS"}}, L""),
       {"a digest on the clipboard and a list selected",
-       {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"SHA256SUMS", "", "sha256sum"}}, ClipboardKind::kText, kMd5Empty,
+       {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"SHA256SUMS", "", "SHA256SUMS"}}, ClipboardKind::kText, kMd5Empty,
        nullptr,
        Matches(L"MD5 of empty.txt") +
            Checked(L"SHA256SUMS", L" abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n"),
