@@ -114,40 +114,37 @@ TEST_F(OutOfMemoryTest, InitializeKeepsTheEarlierListWhenMemoryRunsOut) {
   EXPECT_GT(refusals, 0u);
 }
 
+// With nothing to check, and with a download to check as well: a digest on
+// the clipboard and a list among the selected files, read, compared and
+// reported, each allocation refused in turn.
 TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
   m_folder.AddFile(L"only.txt", "abc");
-  auto selection = testing::ShellDataObject(m_folder.path(), {L"only.txt"});
-  ASSERT_TRUE(selection);
-  StackCreateHash object;
-  ASSERT_EQ(object.Initialize(nullptr, selection.Get(), nullptr), S_OK);
-  CMINVOKECOMMANDINFO info{};
-  info.cbSize = sizeof(info);
-  info.lpVerb = MAKEINTRESOURCEA(1);
-
-  ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }));
-  EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
-}
-
-// The download check as well: a digest on the clipboard and a list among the
-// selected files are read, compared and reported, each allocation refused in
-// turn.
-TEST_F(OutOfMemoryTest, InvokeCommandWithADownloadToCheckAnswersOutOfMemoryBeforeTouchingAnything) {
-  m_folder.AddFile(L"only.txt", "abc");
   m_folder.AddFile(L"only.txt.sha256", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  only.txt\n");
-  auto selection = testing::ShellDataObject(m_folder.path(), {L"only.txt", L"only.txt.sha256"});
-  ASSERT_TRUE(selection);
-  StackCreateHash object;
-  ASSERT_EQ(object.Initialize(nullptr, selection.Get(), nullptr), S_OK);
-  CMINVOKECOMMANDINFO info{};
-  info.cbSize = sizeof(info);
-  info.lpVerb = MAKEINTRESOURCEA(1);
   const std::wstring digest = L"SHA-1: A9993E364706816ABA3E25717850C26C9CD0D89D";
+  struct Row {
+    const char* label;
+    std::vector<std::wstring> names;
+    const std::wstring* reference;
+  };
+  const Row rows[] = {
+      {"nothing to check", {L"only.txt"}, nullptr},
+      {"a digest on the clipboard and a list selected", {L"only.txt", L"only.txt.sha256"}, &digest},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    auto selection = testing::ShellDataObject(m_folder.path(), row.names);
+    ASSERT_TRUE(selection);
+    StackCreateHash object;
+    ASSERT_EQ(object.Initialize(nullptr, selection.Get(), nullptr), S_OK);
+    CMINVOKECOMMANDINFO info{};
+    info.cbSize = sizeof(info);
+    info.lpVerb = MAKEINTRESOURCEA(1);
 
-  ASSERT_NO_FATAL_FAILURE(
-      ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }, &digest));
-  EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }, row.reference));
+    EXPECT_TRUE(testing::ClipboardIsFree());
+    EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
+  }
 }
 
 TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {
