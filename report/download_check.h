@@ -27,7 +27,9 @@ bool IsChecksumListName(std::wstring_view fileName);
 std::optional<std::wstring> DecodeListText(std::string_view bytes);
 
 // How the file system compares two file names (on Windows, ordinal and
-// ignoring case).
+// ignoring case). Names of different lengths must compare unequal, and only
+// the case of each code unit may fold: the check finds an entry's file by a
+// key built on that, and asks this only within the key's few files.
 using FileNameEquals = bool (*)(std::wstring_view, std::wstring_view);
 
 struct ReferenceSource {

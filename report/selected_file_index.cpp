@@ -8,16 +8,30 @@ namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-// Names Windows holds equal have equal keys: a key keeps the length and
-// each ASCII character but a letter's case, and stands one mark for every
-// unit that might fold onto another (everything outside ASCII, and I, K and
-// S, which dotless i, the Kelvin sign and long s fold to or from).
+// Scripts without letter case: no code unit of theirs folds onto another,
+// so they keep their own place in a key, as CJK and Arabic names need to
+// when thousands of them share one length.
+bool IsCaseless(wchar_t c) {
+  return (c >= 0x0590 && c <= 0x06FF) ||  // Hebrew, Arabic
+         (c >= 0x0900 && c <= 0x097F) ||  // Devanagari
+         (c >= 0x0E00 && c <= 0x0E7F) ||  // Thai
+         (c >= 0x3040 && c <= 0x30FF) ||  // Hiragana, Katakana
+         (c >= 0x3400 && c <= 0x4DBF) ||  // CJK Extension A
+         (c >= 0x4E00 && c <= 0x9FFF) ||  // CJK Unified Ideographs
+         (c >= 0xAC00 && c <= 0xD7A3);    // Hangul syllables
+}
+
+// Names Windows holds equal have equal keys: a key keeps the length, each
+// ASCII character but a letter's case, and each character of a script
+// without case, and stands one mark for every other unit, which might fold
+// onto another (I, K and S among them: dotless i, the Kelvin sign and long s
+// fold to or from them).
 std::wstring GroupKey(std::wstring_view name) {
   constexpr wchar_t kAnyUnit = 0x7F;
   std::wstring key(name.size(), kAnyUnit);
   for (std::size_t i = 0; i < name.size(); ++i) {
     const wchar_t upper = AsciiUpper(name[i]);
-    if (upper < 0x80 && upper != L'I' && upper != L'K' && upper != L'S') key[i] = upper;
+    if ((upper < 0x80 && upper != L'I' && upper != L'K' && upper != L'S') || IsCaseless(upper)) key[i] = upper;
   }
   return key;
 }

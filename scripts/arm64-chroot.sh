@@ -24,6 +24,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/build-stamp.sh"
 binfmt=/proc/sys/fs/binfmt_misc
 
 need_root() {
@@ -66,11 +67,20 @@ debian_sources() {
   fi
 }
 
+# What the root is made from: the code that makes it, this release of
+# Debian and its Wine (the root's comes from the same archives as the
+# machine's).
+root_key() {
+  build_key <(declare -f make_root debian_sources) wine64 wine
+  echo "release $(. /etc/os-release && echo "$VERSION_CODENAME")"
+}
+
 make_root() {
-  local root=$1
+  local root=$1 key
   need_root "making the arm64 root"
   register_binfmt
-  if [ -f "$root/.made" ]; then
+  key=$(root_key)
+  if stamp_current "$root/.made" "$key" "The arm64 Debian in $root"; then
     return 0
   fi
   local sources
@@ -89,7 +99,7 @@ make_root() {
     tail -n 40 "$log" >&2
     exit 1
   fi
-  touch "$root/.made"
+  write_stamp "$root/.made" "$key"
 }
 
 # The namespace's first process: mounts, says it is ready, then only waits.
@@ -154,12 +164,20 @@ run_in_root() {
   need_root "running in the arm64 root"
   mkdir -p "$session"
   session=$(cd "$session" && pwd)
+  # A live session is reused only as it was started: another root, processor
+  # or set of folders would run the command in mounts it did not ask for.
+  local options
+  options="root $(cd "$root" && pwd), processor $cpu, folders ${binds[*]:-none}"
   (
     flock 8
     if ! holder_alive "$session"; then
       start_session "$root" "$session" "$cpu" "${binds[@]}"
+      printf '%s\n' "$options" >"$session/options"
+    elif [ "$(cat "$session/options" 2>/dev/null)" != "$options" ]; then
+      echo "arm64-chroot.sh: the session $session runs with $(cat "$session/options" 2>/dev/null || echo "options it did not record"), not with $options as asked; end it first (arm64-chroot.sh end $session)" >&2
+      exit 1
     fi
-  ) 8>"$session/lock"
+  ) 8>"$session/lock" || exit 1
   exec nsenter --mount --target "$(cat "$session/holder.pid")" -- \
     chroot "$root" /usr/bin/env -C "$PWD" "$@"
 }
@@ -170,7 +188,7 @@ end_session() {
   if [ -f "$session/holder.pid" ]; then
     kill "$(cat "$session/holder.pid")" 2>/dev/null || true
   fi
-  rm -f "$session/holder.pid" "$session/ready"
+  rm -f "$session/holder.pid" "$session/ready" "$session/options"
 }
 
 case ${1:-} in

@@ -18,10 +18,18 @@ set -euo pipefail
 out=$(mkdir -p "$1" && cd "$1" && pwd)
 triple=aarch64-w64-mingw32
 llvm=/usr/lib/llvm-16
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/step.sh"
+source "$here/build-stamp.sh"
+# Made from this script, Debian's clang, lld and llvm, and the source
+# packages of mingw-w64 (whose binaries carry its version) and LLVM (the
+# version of llvm-16's).
 stamp=$out/.built
-if [ -f "$stamp" ]; then
+key=$(build_key "${BASH_SOURCE[0]}" clang-16 lld-16 llvm-16 mingw-w64-common)
+if stamp_current "$stamp" "$key" "The ARM64 toolchain in $out"; then
   exit 0
 fi
+rm -f "$stamp"
 
 jobs=$(nproc)
 log=$out/build.log
@@ -31,8 +39,6 @@ resource=$out/resource
 rm -rf "$work" "$sysroot" "$resource" "$out/bin"
 mkdir -p "$work" "$sysroot" "$resource" "$out/bin"
 : >"$log"
-
-source "$(dirname "${BASH_SOURCE[0]}")/step.sh"
 
 # The compiler drivers. -Qunused-arguments: a link flag given to a compile
 # (or the reverse) must not warn, or configure checks that count any output
@@ -136,4 +142,4 @@ cxx_runtimes() {
 step "Building libunwind, libc++abi and libc++ for $triple" cxx_runtimes
 
 rm -rf "$work"
-touch "$stamp"
+write_stamp "$stamp" "$key"

@@ -14,10 +14,17 @@ cxx=$3
 ar=$4
 ranlib=$5
 stamp=$out/.built-$triple
-
-if [ -f "$stamp" ] && [ -f "$out/lib/libcrypto++.a" ]; then
+# Made from this script, Debian's Crypto++ (its source package, whose -dev
+# package carries its version) and the compiler: its version, and for the
+# ARM64 toolchain, what that was made from.
+source "$(dirname "${BASH_SOURCE[0]}")/build-stamp.sh"
+key=$(build_key "${BASH_SOURCE[0]}" libcrypto++-dev
+  echo "compiler $("$cxx" --version | head -n 1)"
+  case $triple in aarch64-*) sed 's/^/toolchain /' "$(dirname "$cxx")/../.built" ;; esac)
+if [ -f "$out/lib/libcrypto++.a" ] && stamp_current "$stamp" "$key" "Crypto++ for $triple in $out"; then
   exit 0
 fi
+rm -f "$stamp"
 
 work=$out/src
 rm -rf "$work"
@@ -51,4 +58,4 @@ cp ./*.h "$out/include/cryptopp/"
 cp libcrypto++.a "$out/lib/"
 cd "$out"
 rm -rf "$work"
-touch "$stamp"
+write_stamp "$stamp" "$key"

@@ -13,9 +13,10 @@ set(TESSAVEL_GUID_COMMANDCANONICALNAME  399EC30B-A6DD-4BE2-81E7-66FA6C80D423)
 # the one before it.
 set(TESSAVEL_GUID_MSIUPGRADECODE        58C1FBC3-9C99-42BC-8293-E9BE30E246F3)
 # The names the registry scripts give: the context-menu handler's key under
-# *\ShellEx\ContextMenuHandlers, the AppID's name (the DLL's file name, as COM
-# looks a server's AppID up by it) and the type library's version (the IDL's
-# version(), the key under TypeLib\{LIBID}). The setup reads the same keys.
+# *\ShellEx\ContextMenuHandlers, the AppID's name (the DLL's module name, as
+# COM looks a server's AppID up by it: tessavel.def names the module with it)
+# and the type library's version (the IDL's version(), the key under
+# TypeLib\{LIBID}). The setup reads the same keys.
 set(TESSAVEL_HANDLER_NAME       Tessavel)
 set(TESSAVEL_APPID_NAME         Tessavel.DLL)
 set(TESSAVEL_TYPELIB_VERSION    1.0)

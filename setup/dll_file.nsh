@@ -13,6 +13,7 @@
 
 Var AsideNumber     ; MoveAside: the N of FILE.old-N being tried
 Var RemovedAside    ; RemoveFile: where the file was moved, "" if it was not
+Var NotMovedAside   ; ReplaceFile: 1 when the file in the way could not be moved aside
 
 ; Renames FILE to FILE.old-N with the first N not taken; OUT gets the new
 ; name, or "" when the rename failed.
@@ -36,15 +37,19 @@ Var RemovedAside    ; RemoveFile: where the file was moved, "" if it was not
 ; moved aside, then WRITER (a macro: WRITER FILE SOURCE, which sets the error
 ; flag when it fails) writes the new one. ASIDE gets where the previous file
 ; went ("" when there was none), PLACED 1 once FILE is the new file, else 0;
-; FAILURE gets what went wrong, and stays as it was when all went well. A
-; failed write leaves the previous file back in place when it can.
+; FAILURE gets what went wrong, and stays as it was when all went well;
+; $NotMovedAside is 1 when that was a file in the way that could not be
+; moved aside (a file held without sharing), else 0. A failed write leaves
+; the previous file back in place when it can.
 !macro ReplaceFile FILE WRITER SOURCE ASIDE PLACED FAILURE
   StrCpy ${ASIDE} ""
   StrCpy ${PLACED} 0
+  StrCpy $NotMovedAside 0
   ${If} ${FileExists} "${FILE}"
     !insertmacro MoveAside "${FILE}" ${ASIDE}
     ${If} ${ASIDE} == ""
       StrCpy ${FAILURE} "${FILE} could not be moved aside."
+      StrCpy $NotMovedAside 1
     ${EndIf}
   ${EndIf}
   ${IfNot} ${FileExists} "${FILE}"

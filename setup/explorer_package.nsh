@@ -51,52 +51,8 @@ Var PackageFailure  ; why the Windows 11 entry is missing, "" while all is well
 Var PackageResult   ; the last step's exit code, "timeout" or "error"
 Var PackageOutput   ; what it wrote
 !ifdef INSTALLED_explorer_package_CARRIED
-Var PackageFileFailure ; what went wrong placing one of the entry's files, or putting one back (logged)
 Var PackageLocalSystem
 !endif
-
-; Each file of the Windows 11 entry, replaced as every installed file is.
-!macro PlacePackageFile ID
-  !if ${INSTALLED_${ID}_STEP} == windows11
-  !ifdef INSTALLED_${ID}_CARRIED
-  StrCpy $Aside_${ID} ""
-  StrCpy $Placed_${ID} 0
-  ${If} $PackageFailure == ""
-  ${AndIf} $Here_${ID} == 1
-    StrCpy $PackageFileFailure ""
-    !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteCarriedFile "${INSTALLED_${ID}_SOURCE}" $Aside_${ID} $Placed_${ID} $PackageFileFailure
-    ${If} $PackageFileFailure == "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be moved aside."
-      StrCpy $PackageFailure "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} could not be replaced"
-    ${ElseIf} $PackageFileFailure != ""
-      StrCpy $PackageFailure "the package's files could not be written to $INSTDIR"
-    ${EndIf}
-  ${EndIf}
-  !endif
-  !endif
-!macroend
-
-; After a file of the entry failed: the registered package, if any, keeps
-; the files it had.
-!macro TakeBackPackageFile ID
-  !if ${INSTALLED_${ID}_STEP} == windows11
-  !ifdef INSTALLED_${ID}_CARRIED
-  ${If} $Placed_${ID} == 1
-    !insertmacro RemoveFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
-  ${EndIf}
-  !insertmacro PutBack $Aside_${ID} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $PackageFileFailure
-  !endif
-  !endif
-!macroend
-
-!macro DropPreviousPackageFile ID
-  !if ${INSTALLED_${ID}_STEP} == windows11
-  !ifdef INSTALLED_${ID}_CARRIED
-  ${If} $Aside_${ID} != ""
-    !insertmacro DeleteNowOrAtRestart "$Aside_${ID}"
-  ${EndIf}
-  !endif
-  !endif
-!macroend
 
 ; OUT gets 1 when the setup runs as Local System (S-1-5-18), as deployment
 ; tools run it, else 0: the user of the process token, compared with the
@@ -213,14 +169,21 @@ Var PackageLocalSystem
   StrCpy $PackageFailure ""
 !ifdef INSTALLED_explorer_package_CARRIED
   ${If} $Here_explorer_package == 1
-    !insertmacro ForEachInstalledFile PlacePackageFile
+    ; Each file of the entry, replaced as every installed file is
+    ; (install.nsh); after one failed, the registered package, if any,
+    ; keeps the files it had.
+    !insertmacro ForEachWindows11File "PlaceFile windows11"
     ${If} $PackageFailure != ""
-      !insertmacro ForEachInstalledFileReversed TakeBackPackageFile
+      StrCpy $FileFailure ""
+      !insertmacro ForEachWindows11FileReversed "TakeBackFile windows11"
+      ${If} $FileFailure != ""
+        !insertmacro Log "$FileFailure"
+      ${EndIf}
     ${EndIf}
     ${If} $PackageFailure == ""
       !insertmacro RegisterExplorerPackage
     ${EndIf}
-    !insertmacro ForEachInstalledFile DropPreviousPackageFile
+    !insertmacro ForEachWindows11File DropPreviousFile
     ${If} $PackageFailure != ""
       StrCpy $PackageNote "The entry in Windows 11's first context menu is missing: $PackageFailure. The entry under $\"Show more options$\" works."
     ${EndIf}
@@ -237,8 +200,7 @@ Var PackageLocalSystem
 ; carries none, the installed one). A registration that cannot be removed
 ; is reported and does not stop the removal.
 !macro UninstallExplorerPackage
-  ${If} $On_windows11_x64 == 1
-  ${OrIf} $On_windows11_arm64 == 1
+  ${If} $On_windows11 == 1
   ${AndIf} ${FileExists} "$INSTDIR\${PACKAGE_FILE}"
     !ifdef INSTALLED_package_script_CARRIED
       InitPluginsDir

@@ -26,18 +26,17 @@ Var VersionHigh
 Var VersionLow
 Var VersionOrder
 Var StillNamed   ; TakeBackFile, CheckNoNewRegistration: 1 while a view names the new DLL
+Var FileFailure  ; PlaceFile: what went wrong placing the file, "" while all is well
 Var RegisteredNow ; RegisterAsBefore: the server the view registers after the rollback
 
-; The MSI owns Tessavel where it stored its product code (in the 64-bit view
-; on 64-bit Windows): Windows Installer would neither see nor repair what
-; this setup changed, so the setup refuses and names the MSI's removal.
+; The MSI owns Tessavel where it stored its product code (in the view of the
+; Uninstall entry, targets.nsh's: the 64-bit one on 64-bit Windows): Windows
+; Installer would neither see nor repair what this setup changed, so the
+; setup refuses and names the MSI's removal.
 Var MsiProductCode
 !macro RefuseOverMsi
-  ${If} ${RunningX64}
-    SetRegView 64
-  ${EndIf}
+  !insertmacro UseUninstallEntryView
   ReadRegStr $MsiProductCode HKLM "${TESSAVEL_STATE_KEY}" "MsiProductCode"
-  SetRegView lastused
   ${If} $MsiProductCode != ""
     !insertmacro Refuse "Tessavel is installed by its MSI. Remove it first: msiexec /x $MsiProductCode. Nothing was changed."
   ${EndIf}
@@ -65,11 +64,10 @@ Var MsiProductCode
 ; A newer installed DLL is not replaced by this setup's older one; the same
 ; version again (a repair) is.
 !macro RefuseDowngradeOf ID
-  !if ${INSTALLED_${ID}_REGISTER} != none
   ${If} $Here_${ID} == 1
-  ${AndIf} ${FileExists} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  ${AndIf} ${FileExists} "${INSTALLED_${ID}_PATH}"
     ClearErrors
-    GetDLLVersion "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $VersionHigh $VersionLow
+    GetDLLVersion "${INSTALLED_${ID}_PATH}" $VersionHigh $VersionLow
     ${IfNot} ${Errors}
       IntOp $InstalledVersion $VersionHigh >> 16
       IntOp $VersionHigh $VersionHigh & 0xFFFF
@@ -77,15 +75,14 @@ Var MsiProductCode
       StrCpy $InstalledVersion "$InstalledVersion.$VersionHigh.$VersionLow"
       ${VersionCompare} "${VERSION}" "$InstalledVersion" $VersionOrder
       ${If} $VersionOrder == 2
-        !insertmacro Refuse "Tessavel $InstalledVersion is installed (${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}), newer than this setup's Tessavel ${VERSION}. Remove it first to go back to ${VERSION}. Nothing was changed."
+        !insertmacro Refuse "Tessavel $InstalledVersion is installed (${INSTALLED_${ID}_PATH}), newer than this setup's Tessavel ${VERSION}. Remove it first to go back to ${VERSION}. Nothing was changed."
       ${EndIf}
     ${EndIf}
   ${EndIf}
-  !endif
 !macroend
 
 !macro RefuseDowngrade
-  !insertmacro ForEachInstalledFile RefuseDowngradeOf
+  !insertmacro ForEachRegisteredFile RefuseDowngradeOf
 !macroend
 
 ; Every file of the install step (the uninstaller with them) starts as not
@@ -95,39 +92,57 @@ Var MsiProductCode
   StrCpy $Placed_${ID} 0
 !macroend
 
-; Puts the new file in place, where it is for this Windows, and registers it
-; when it is a registered one. The Windows 11 entry's files come later
-; (explorer_package.nsh).
-!macro InstallFile ID
-  !if ${INSTALLED_${ID}_STEP} != windows11
+; Each step's files (INSTALLED_<ID>_STEP) go in, and come back off, as one:
+; the install step's (main) in this section, where a file that fails fails
+; the setup and what the rollback cannot put back is said in $Unrestored; the
+; Windows 11 entry's (windows11) in InstallExplorerPackage, where a file that
+; fails loses only the entry ($PackageFailure) and what cannot be put back
+; is logged.
+!define STEP_FAILURE_main $Failure
+!define STEP_FAILURE_windows11 $PackageFailure
+!define STEP_UNRESTORED_main $Unrestored
+!define STEP_UNRESTORED_windows11 $FileFailure
+
+; Puts the new file of STEP in place, where it is for this Windows, and
+; registers it when it is a registered one.
+!macro PlaceFile STEP ID
   !ifdef INSTALLED_${ID}_CARRIED
-  ${If} $Failure == ""
+  ${If} ${STEP_FAILURE_${STEP}} == ""
   ${AndIf} $Here_${ID} == 1
     CreateDirectory "${INSTALLED_${ID}_DIR}"
-    !if ${INSTALLED_${ID}_STEP} == uninstaller
-      !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteUninstallerFile "" $Aside_${ID} $Placed_${ID} $Failure
+    StrCpy $FileFailure ""
+    !ifdef INSTALLED_${ID}_UNINSTALLER
+      !insertmacro ReplaceFile "${INSTALLED_${ID}_PATH}" WriteUninstallerFile "" $Aside_${ID} $Placed_${ID} $FileFailure
     !else
-      !insertmacro ReplaceFile "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" WriteCarriedFile "${INSTALLED_${ID}_SOURCE}" $Aside_${ID} $Placed_${ID} $Failure
+      !insertmacro ReplaceFile "${INSTALLED_${ID}_PATH}" WriteCarriedFile "${INSTALLED_${ID}_SOURCE}" $Aside_${ID} $Placed_${ID} $FileFailure
+    !endif
+    !if ${STEP} == windows11
+      ; The finish page says what became of the entry, in its own words.
+      ${If} $NotMovedAside == 1
+        StrCpy $PackageFailure "${INSTALLED_${ID}_PATH} could not be replaced"
+      ${ElseIf} $FileFailure != ""
+        StrCpy $PackageFailure "the package's files could not be written to $INSTDIR"
+      ${EndIf}
+    !else
+      StrCpy $Failure $FileFailure
     !endif
     !if ${INSTALLED_${ID}_REGISTER} != none
       ${If} $Placed_${ID} == 1
-        !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "" "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $Result
+        !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "" "${INSTALLED_${ID}_PATH}" $Result
         ${If} $Result != 0
-          StrCpy $Failure "Registering ${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME} failed (regsvr32: $Result)."
+          StrCpy $Failure "Registering ${INSTALLED_${ID}_PATH} failed (regsvr32: $Result)."
         ${EndIf}
       ${EndIf}
     !endif
   ${EndIf}
   !endif
-  !endif
 !macroend
 
-; The rollback of InstallFile: the new file unregistered, and removed, where
+; The rollback of PlaceFile: the new file unregistered, and removed, where
 ; it was written; the previous one moved back. What does not come off or
-; back goes into $Unrestored.
-!macro TakeBackFile ID
-  !if ${INSTALLED_${ID}_STEP} != windows11
-  !define TAKE_BACK_FILE "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+; back goes into the step's STEP_UNRESTORED.
+!macro TakeBackFile STEP ID
+  !define TAKE_BACK_FILE "${INSTALLED_${ID}_PATH}"
   ${If} $Placed_${ID} == 1
     !if ${INSTALLED_${ID}_REGISTER} != none
       !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "/u" "${TAKE_BACK_FILE}" $Result
@@ -143,12 +158,11 @@ Var MsiProductCode
     !insertmacro RemoveFile "${TAKE_BACK_FILE}"
     ${If} ${FileExists} "${TAKE_BACK_FILE}"
     ${AndIf} $Aside_${ID} == ""
-      StrCpy $Unrestored "$Unrestored The new ${TAKE_BACK_FILE} is deleted only when Windows restarts."
+      StrCpy ${STEP_UNRESTORED_${STEP}} "${STEP_UNRESTORED_${STEP}} The new ${TAKE_BACK_FILE} is deleted only when Windows restarts."
     ${EndIf}
   ${EndIf}
-  !insertmacro PutBack $Aside_${ID} "${TAKE_BACK_FILE}" $Unrestored
+  !insertmacro PutBack $Aside_${ID} "${TAKE_BACK_FILE}" ${STEP_UNRESTORED_${STEP}}
   !undef TAKE_BACK_FILE
-  !endif
 !macroend
 
 ; After the rollback of the files: each view's registration as it was before
@@ -170,25 +184,21 @@ Var MsiProductCode
   ${EndIf}
 !macroend
 !macro CheckNoNewRegistration ID
-  !if ${INSTALLED_${ID}_REGISTER} != none
   ${If} $Placed_${ID} == 1
   ${AndIf} $Before${INSTALLED_${ID}_REGISTER} == ""
-    !insertmacro ViewNamesDll ${INSTALLED_${ID}_REGISTER} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $StillNamed
+    !insertmacro ViewNamesDll ${INSTALLED_${ID}_REGISTER} "${INSTALLED_${ID}_PATH}" $StillNamed
     ${If} $StillNamed == 1
-      StrCpy $Unrestored "$Unrestored The ${INSTALLED_${ID}_REGISTER}-bit registry view still names ${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}: a key of it (under HKEY_CLASSES_ROOT\CLSID or \TypeLib) refuses deletion."
+      StrCpy $Unrestored "$Unrestored The ${INSTALLED_${ID}_REGISTER}-bit registry view still names ${INSTALLED_${ID}_PATH}: a key of it (under HKEY_CLASSES_ROOT\CLSID or \TypeLib) refuses deletion."
     ${EndIf}
   ${EndIf}
-  !endif
 !macroend
 
-; The previous file, moved aside: deleted now, or at the next restart while a
-; process still holds it loaded.
+; The previous file of either step, moved aside: deleted now, or at the next
+; restart while a process still holds it loaded.
 !macro DropPreviousFile ID
-  !if ${INSTALLED_${ID}_STEP} != windows11
   ${If} $Aside_${ID} != ""
     !insertmacro DeleteNowOrAtRestart "$Aside_${ID}"
   ${EndIf}
-  !endif
 !macroend
 
 Section "Tessavel"
@@ -203,7 +213,7 @@ Section "Tessavel"
   !insertmacro ReadRegisteredServer 32 $Before32
   !insertmacro ReadUninstallEntryBefore
   !insertmacro ForEachInstalledFile ForgetInstalledFile
-  !insertmacro ForEachInstalledFile InstallFile
+  !insertmacro ForEachMainFile "PlaceFile main"
   ${If} $Failure == ""
     !insertmacro WriteUninstallEntry
   ${EndIf}
@@ -211,12 +221,12 @@ Section "Tessavel"
   ${If} $Failure != ""
     !insertmacro Log "$Failure"
     !insertmacro RestoreUninstallEntry
-    !insertmacro ForEachInstalledFileReversed TakeBackFile
+    !insertmacro ForEachMainFileReversed "TakeBackFile main"
     ${If} $Windows64 == 1
       !insertmacro RegisterAsBefore 64
     ${EndIf}
     !insertmacro RegisterAsBefore 32
-    !insertmacro ForEachInstalledFile CheckNoNewRegistration
+    !insertmacro ForEachRegisteredFile CheckNoNewRegistration
     ; Only folders the setup made are empty now.
     RMDir "$Folder32"
     RMDir "$INSTDIR"
@@ -231,7 +241,7 @@ Section "Tessavel"
     Abort "$Failure"
   ${EndIf}
 
-  !insertmacro ForEachInstalledFile DropPreviousFile
+  !insertmacro ForEachMainFile DropPreviousFile
   !insertmacro InstallExplorerPackage
   ; An uninstaller run before this setup, with no restart since, left its
   ; own file and folder due for deletion: they are this setup's now.

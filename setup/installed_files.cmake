@@ -32,7 +32,7 @@
 #            windows_x64     64-bit Windows on an x64 processor, any version
 #            windows_arm64   64-bit Windows on an ARM64 processor, any version
 #            windows_x86     32-bit Windows
-#            windows11_x64   Windows 11 (build 22000 on) on an x64 processor,
+#            windows11_x64   Windows 11 (TESSAVEL_WINDOWS11_BUILD on) on an x64 processor,
 #                            and only when the setup carries the file (a file
 #                            for this kind alone is part of the Windows 11
 #                            entry: its failure loses that entry, not the setup)
@@ -44,15 +44,35 @@
 #            System32); without it the file is not registered
 #
 # To add a file, add a line. To add a kind of Windows, name it in the
-# WINDOWS of the lines it gets and in
-# tessavel_installed_windows_kinds below, and decide it in targets.nsh
-# (Var OnWindows_<kind>, set by FindTargets); the format stays as it is.
+# WINDOWS of the lines it gets and in TESSAVEL_INSTALLED_WINDOWS_KINDS below,
+# and decide it in targets.nsh (FindTargets sets $On_<kind>); the format
+# stays as it is.
 #
-# Included, the list sets TESSAVEL_INSTALLED_FILES (the IDs, in order) and,
-# for each ID, TESSAVEL_INSTALLED_<ID>_NAME, _FROM, _FOLDER, _WINDOWS (a
-# list) and _REGISTER ("" for none).
+# Included (after setup/product.cmake), the list sets TESSAVEL_INSTALLED_FILES
+# (the IDs, in order) and, for each ID, TESSAVEL_INSTALLED_<ID>_NAME, _FROM,
+# _FOLDER, _WINDOWS (a list) and _REGISTER ("" for none); and what follows
+# from them, once, for every format the list is written into:
+#   TESSAVEL_INSTALLED_<ID>_STEP   main: written by the install step, which
+#                                  fails as a whole (the uninstaller too);
+#                                  windows11: a file for Windows 11's kinds
+#                                  alone, written with the Windows 11 entry,
+#                                  whose failure loses only that entry
+#   TESSAVEL_INSTALLED_<ID>_PLACE  FOLDER/NAME, where it goes
+#   TESSAVEL_INSTALLED_<ID>_SAME_PLACE_AS  the earlier entry of the same place
+#                                  (the x64 and the ARM64 file of one place:
+#                                  one file on any Windows), "" for none
+#   TESSAVEL_INSTALLED_MAIN_FILES, TESSAVEL_INSTALLED_WINDOWS11_FILES
+#                                  the IDs of each step, in the list's order
+#   TESSAVEL_INSTALLED_REGISTERED_FILES  the registered IDs in the order they
+#                                  are registered: by bitness as
+#                                  TESSAVEL_REGISTRATION_ORDER says, then in
+#                                  the list's order
+#   TESSAVEL_INSTALLED_WINDOWS_KINDS, TESSAVEL_INSTALLED_WINDOWS11_KINDS
+#                                  the kinds of Windows, and Windows 11's
 
-set(tessavel_installed_windows_kinds windows_x64 windows_arm64 windows_x86 windows11_x64 windows11_arm64)
+set(TESSAVEL_INSTALLED_WINDOWS_KINDS windows_x64 windows_arm64 windows_x86 windows11_x64 windows11_arm64)
+set(TESSAVEL_INSTALLED_WINDOWS11_KINDS ${TESSAVEL_INSTALLED_WINDOWS_KINDS})
+list(FILTER TESSAVEL_INSTALLED_WINDOWS11_KINDS INCLUDE REGEX "^windows11_")
 set(TESSAVEL_INSTALLED_FILES "")
 
 macro(tessavel_installed_file id)
@@ -66,7 +86,7 @@ macro(tessavel_installed_file id)
     message(FATAL_ERROR "installed_files.cmake: the entry ${id} is not as the header says")
   endif()
   foreach(kind IN LISTS tessavel_file_WINDOWS)
-    if(NOT "${kind}" IN_LIST tessavel_installed_windows_kinds)
+    if(NOT "${kind}" IN_LIST TESSAVEL_INSTALLED_WINDOWS_KINDS)
       message(FATAL_ERROR "installed_files.cmake: ${id} names no known kind of Windows: ${kind}")
     endif()
   endforeach()
@@ -94,4 +114,43 @@ tessavel_installed_file(square150_logo NAME Square150x150Logo.png FROM package_s
 tessavel_installed_file(square44_logo NAME Square44x44Logo.png FROM package_square44_logo FOLDER install WINDOWS windows11_x64 windows11_arm64)
 tessavel_installed_file(package_script NAME TessavelPackage.ps1 FROM package_script FOLDER install WINDOWS windows11_x64 windows11_arm64)
 tessavel_installed_file(explorer_package NAME Tessavel.msix FROM explorer_package FOLDER install WINDOWS windows11_x64 windows11_arm64)
-tessavel_installed_file(uninstaller NAME uninstall.exe FROM UNINSTALLER FOLDER install WINDOWS windows_x64 windows_arm64 windows_x86)
+tessavel_installed_file(uninstaller NAME ${TESSAVEL_UNINSTALLER_NAME} FROM UNINSTALLER FOLDER install WINDOWS windows_x64 windows_arm64 windows_x86)
+
+# What follows from the entries (see the header).
+set(TESSAVEL_INSTALLED_MAIN_FILES "")
+set(TESSAVEL_INSTALLED_WINDOWS11_FILES "")
+set(tessavel_places "")
+foreach(tessavel_id IN LISTS TESSAVEL_INSTALLED_FILES)
+  set(tessavel_kinds ${TESSAVEL_INSTALLED_${tessavel_id}_WINDOWS})
+  list(REMOVE_ITEM tessavel_kinds ${TESSAVEL_INSTALLED_WINDOWS11_KINDS})
+  if(tessavel_kinds)
+    set(TESSAVEL_INSTALLED_${tessavel_id}_STEP main)
+    list(APPEND TESSAVEL_INSTALLED_MAIN_FILES ${tessavel_id})
+  else()
+    set(TESSAVEL_INSTALLED_${tessavel_id}_STEP windows11)
+    list(APPEND TESSAVEL_INSTALLED_WINDOWS11_FILES ${tessavel_id})
+  endif()
+  set(TESSAVEL_INSTALLED_${tessavel_id}_PLACE
+    "${TESSAVEL_INSTALLED_${tessavel_id}_FOLDER}/${TESSAVEL_INSTALLED_${tessavel_id}_NAME}")
+  set(TESSAVEL_INSTALLED_${tessavel_id}_SAME_PLACE_AS "")
+  foreach(tessavel_earlier IN LISTS tessavel_places)
+    if(TESSAVEL_INSTALLED_${tessavel_earlier}_PLACE STREQUAL TESSAVEL_INSTALLED_${tessavel_id}_PLACE)
+      set(TESSAVEL_INSTALLED_${tessavel_id}_SAME_PLACE_AS ${tessavel_earlier})
+      break()
+    endif()
+  endforeach()
+  list(APPEND tessavel_places ${tessavel_id})
+endforeach()
+set(TESSAVEL_INSTALLED_REGISTERED_FILES "")
+foreach(tessavel_bits IN LISTS TESSAVEL_REGISTRATION_ORDER)
+  foreach(tessavel_id IN LISTS TESSAVEL_INSTALLED_FILES)
+    if(TESSAVEL_INSTALLED_${tessavel_id}_REGISTER STREQUAL tessavel_bits)
+      list(APPEND TESSAVEL_INSTALLED_REGISTERED_FILES ${tessavel_id})
+    endif()
+  endforeach()
+endforeach()
+foreach(tessavel_id IN LISTS TESSAVEL_INSTALLED_FILES)
+  if(TESSAVEL_INSTALLED_${tessavel_id}_REGISTER AND NOT tessavel_id IN_LIST TESSAVEL_INSTALLED_REGISTERED_FILES)
+    message(FATAL_ERROR "installed_files.cmake: ${tessavel_id} is registered by a bitness TESSAVEL_REGISTRATION_ORDER does not name")
+  endif()
+endforeach()

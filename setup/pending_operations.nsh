@@ -23,7 +23,7 @@ Var PendingIsPlaced  ; IsPlacedPath: 1 once the path names a placed file or fold
 ; setup has put it. StrCmp, behind ==, ignores case, as the file system does.
 !macro IsPlacedFile ID
   ${If} $Here_${ID} == 1
-  ${AndIf} $PendingPath == "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  ${AndIf} $PendingPath == "${INSTALLED_${ID}_PATH}"
     StrCpy $PendingIsPlaced 1
   ${EndIf}
 !macroend

@@ -25,25 +25,41 @@
 !define APPID_KEY "AppID\${TESSAVEL_APPID_SERVER}"
 !define APPID_NAME_KEY "AppID\${TESSAVEL_APPID_NAME}"
 
+; How long one regsvr32 run may take before it is ended and counted as a
+; failure. A registration writes a few keys in well under a second; a DLL
+; whose DllRegisterServer waits on something that never comes would hold the
+; setup, and the deployment tool waiting on it, forever. nsExec counts the
+; limit from the program's last output, and regsvr32 /s writes none, so the
+; limit is the run's.
+!ifndef REGSVR32_TIME_LIMIT_SECONDS
+  !define REGSVR32_TIME_LIMIT_SECONDS ${TESSAVEL_REGSVR32_TIME_LIMIT_SECONDS}
+!endif
+!define /math REGSVR32_TIME_LIMIT_MS ${REGSVR32_TIME_LIMIT_SECONDS} * 1000
+
 ; regsvr32 of BITS (64 or 32) with ARGS ("" to register, "/u" to unregister)
-; on DLL; OUT gets its exit code, or "error" when it could not be started.
+; on DLL; OUT gets its exit code, "error" when it could not be started, or
+; what happened when it was ended at the time limit.
 !macro RunRegsvr32 BITS ARGS DLL OUT
   !if ${BITS} == 64
     ${DisableX64FSRedirection}
   !endif
-  ClearErrors
-  ExecWait '"$Regsvr32_${BITS}" /s ${ARGS} "${DLL}"' ${OUT}
-  ${If} ${Errors}
-    StrCpy ${OUT} "error"
-  ${EndIf}
+  nsExec::Exec /TIMEOUT=${REGSVR32_TIME_LIMIT_MS} '"$Regsvr32_${BITS}" /s ${ARGS} "${DLL}"'
+  Pop ${OUT}
   !if ${BITS} == 64
     ${EnableX64FSRedirection}
   !endif
   !if "${ARGS}" == ""
-    !insertmacro Log "${BITS}-bit regsvr32 ${DLL}: exit code ${OUT}"
+    !define REGSVR32_RUN "${BITS}-bit regsvr32 ${DLL}"
   !else
-    !insertmacro Log "${BITS}-bit regsvr32 ${ARGS} ${DLL}: exit code ${OUT}"
+    !define REGSVR32_RUN "${BITS}-bit regsvr32 ${ARGS} ${DLL}"
   !endif
+  ${If} ${OUT} == "timeout"
+    StrCpy ${OUT} "ended after ${REGSVR32_TIME_LIMIT_SECONDS} seconds"
+    !insertmacro Log "${REGSVR32_RUN}: did not finish within ${REGSVR32_TIME_LIMIT_SECONDS} seconds and was ended"
+  ${Else}
+    !insertmacro Log "${REGSVR32_RUN}: exit code ${OUT}"
+  ${EndIf}
+  !undef REGSVR32_RUN
 !macroend
 
 ; OUT gets the file that the BITS-bit view registers as Tessavel's server,

@@ -27,13 +27,8 @@ Var Folder32       ; the 32-bit folder
 Var Regsvr32_64    ; the regsvr32 of each bitness, "" for none
 Var Regsvr32_32
 Var NativeMachine  ; IMAGE_FILE_MACHINE_* of this Windows
-; Each kind of Windows of installed_files.cmake: 1 when this Windows is one.
-Var On_windows_x64
-Var On_windows_arm64
-Var On_windows_x86
-Var On_windows11_x64
-Var On_windows11_arm64
-
+; Each kind of Windows of installed_files.cmake, $On_<kind> (1 when this
+; Windows is one), is declared with the list.
 !include "${INSTALLED_FILES_NSH}"
 
 ; IMAGE_FILE_MACHINE_* of the machine Windows runs on, not of the emulation
@@ -75,11 +70,7 @@ Var On_windows11_arm64
     StrCpy $Regsvr32_64 "$WINDIR\System32\regsvr32.exe"
     StrCpy $Regsvr32_32 "$WINDIR\SysWOW64\regsvr32.exe"
   ${EndIf}
-  StrCpy $On_windows_x64 0
-  StrCpy $On_windows_arm64 0
-  StrCpy $On_windows_x86 0
-  StrCpy $On_windows11_x64 0
-  StrCpy $On_windows11_arm64 0
+  !insertmacro ForgetWindowsKinds
   ${If} $NativeMachine == ${MACHINE_AMD64}
     StrCpy $On_windows_x64 1
     ; Explorer's first context menu, which takes commands from packages
@@ -125,8 +116,9 @@ Var On_windows11_arm64
   ${EndIf}
 !macroend
 
-; The Uninstall key in the view that "Programs and Features" reads; every
-; macro that switches views for registration comes back to this one.
+; The Uninstall key (and the MSI's state key) in the view that "Programs and
+; Features" reads; every macro that switches views for registration comes
+; back to this one.
 !macro UseUninstallEntryView
   ${If} $Windows64 == 1
     SetRegView 64

@@ -4,12 +4,13 @@
 ;            -DINSTALLED_FILES_NSH=installed_files.nsh
 ;            -DINSTALLED_<ID>_SOURCE=file ... [-DSIGN_COMMAND=...] [-DABOUT_URL=... -DHELP_URL=...]
 ;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] [-DTEST_LOCAL_SYSTEM]
-;            [-DPACKAGE_UNSIGNED_FOR_TESTS] [-DPOWERSHELL_TIME_LIMIT_SECONDS=n] tessavel.nsi
+;            [-DPACKAGE_UNSIGNED_FOR_TESTS] [-DPOWERSHELL_TIME_LIMIT_SECONDS=n] [-DREGSVR32_TIME_LIMIT_SECONDS=n] tessavel.nsi
 ; (installed_files.nsh is written from installed_files.cmake; one
 ; INSTALLED_<ID>_SOURCE for each file of it the setup carries. The TEST_
 ; defines make test setups: a pretended machine, a refused rename back, a
 ; setup that takes itself for Local System; so do an unsigned Windows 11
-; package and a shorter limit on each PowerShell run than the 180 seconds.)
+; package and shorter limits on each PowerShell and regsvr32 run than
+; product.cmake's.)
 ;   setup.exe [/S] [/D=folder]   (/D last, unquoted, as NSIS reads it)
 ; Exit codes: 0 installed (a DLL that a program still holds is moved aside and
 ; deleted at the next restart; nothing waits for that restart), 1 cancelled,

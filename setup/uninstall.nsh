@@ -24,9 +24,8 @@ Var UnOtherCopy      ; RegisterRemainingCopy: the copy a view registers
 Var UnEntry          ; the Uninstall entry's UninstallString, when there is one
 
 !macro UnregisterView ID
-  !if ${INSTALLED_${ID}_REGISTER} != none
   !define UN_BITS ${INSTALLED_${ID}_REGISTER}
-  !define UN_DLL "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  !define UN_DLL "${INSTALLED_${ID}_PATH}"
   ${If} $UnFailure == ""
   ${AndIf} $Here_${ID} == 1
     !insertmacro ViewNamesDll ${UN_BITS} "${UN_DLL}" $UnNamed
@@ -51,21 +50,18 @@ Var UnEntry          ; the Uninstall entry's UninstallString, when there is one
   ${EndIf}
   !undef UN_BITS
   !undef UN_DLL
-  !endif
 !macroend
 
 ; After a failure, every installed DLL, unregistered or not: the one not
 ; unregistered lost the keys both views share all the same.
 !macro RegisterAgain ID
-  !if ${INSTALLED_${ID}_REGISTER} != none
   ${If} $Here_${ID} == 1
-  ${AndIf} ${FileExists} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
-    !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "" "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}" $UnResult
+  ${AndIf} ${FileExists} "${INSTALLED_${ID}_PATH}"
+    !insertmacro RunRegsvr32 ${INSTALLED_${ID}_REGISTER} "" "${INSTALLED_${ID}_PATH}" $UnResult
     ${If} $UnResult != 0
       StrCpy $UnRegisteredAgain 0
     ${EndIf}
   ${EndIf}
-  !endif
 !macroend
 
 ; A view that registers another copy of Tessavel (the zip's DLL, registered
@@ -82,12 +78,10 @@ Var UnEntry          ; the Uninstall entry's UninstallString, when there is one
 
 ; UnFound: 1 when an installed DLL of this Windows is there.
 !macro FindInstalledDll ID
-  !if ${INSTALLED_${ID}_REGISTER} != none
   ${If} $Here_${ID} == 1
-  ${AndIf} ${FileExists} "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+  ${AndIf} ${FileExists} "${INSTALLED_${ID}_PATH}"
     StrCpy $UnFound 1
   ${EndIf}
-  !endif
 !macroend
 
 ; FILE, with what earlier setups moved aside of it (those still held are
@@ -100,13 +94,13 @@ Var UnEntry          ; the Uninstall entry's UninstallString, when there is one
 ; Each installed file but the uninstaller, where its folder exists on this
 ; Windows.
 !macro RemoveInstalledFile ID
-  !if ${INSTALLED_${ID}_STEP} != uninstaller
+  !ifndef INSTALLED_${ID}_UNINSTALLER
     !if ${INSTALLED_${ID}_FOLDER} == 64
       ${If} $Windows64 == 1
-        !insertmacro RemoveInstalledFileAt "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+        !insertmacro RemoveInstalledFileAt "${INSTALLED_${ID}_PATH}"
       ${EndIf}
     !else
-      !insertmacro RemoveInstalledFileAt "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+      !insertmacro RemoveInstalledFileAt "${INSTALLED_${ID}_PATH}"
     !endif
   !endif
 !macroend
@@ -147,7 +141,7 @@ Section "Uninstall"
   ${IfNot} ${Errors}
     StrCpy $UnFound 1
   ${EndIf}
-  !insertmacro ForEachInstalledFile FindInstalledDll
+  !insertmacro ForEachRegisteredFile FindInstalledDll
   ${If} $UnFound == 0
     !insertmacro Log "Tessavel is not installed; nothing was removed."
     MessageBox MB_OK|MB_ICONSTOP "Tessavel is not installed; nothing was removed." /SD IDOK
@@ -157,11 +151,11 @@ Section "Uninstall"
   !insertmacro Log "Removing Tessavel from $INSTDIR"
 
   ; The x86 view's last, as everywhere.
-  !insertmacro ForEachInstalledFile UnregisterView
+  !insertmacro ForEachRegisteredFile UnregisterView
   ${If} $UnFailure != ""
     !insertmacro Log "$UnFailure"
     StrCpy $UnRegisteredAgain 1
-    !insertmacro ForEachInstalledFile RegisterAgain
+    !insertmacro ForEachRegisteredFile RegisterAgain
     ${If} $UnRegisteredAgain == 1
       !insertmacro Log "Tessavel was not removed; both DLLs are registered again."
     ${Else}

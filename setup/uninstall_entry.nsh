@@ -136,10 +136,10 @@ Var SizeOfFile         ; AddSizeOf: its size
   !ifdef INSTALLED_${ID}_PATH_OF_EARLIER
   !else if ${INSTALLED_${ID}_FOLDER} == 64
     ${If} $Windows64 == 1
-      !insertmacro AddSizeOf "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+      !insertmacro AddSizeOf "${INSTALLED_${ID}_PATH}"
     ${EndIf}
   !else
-    !insertmacro AddSizeOf "${INSTALLED_${ID}_DIR}\${INSTALLED_${ID}_NAME}"
+    !insertmacro AddSizeOf "${INSTALLED_${ID}_PATH}"
   !endif
 !macroend
 

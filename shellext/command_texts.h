@@ -8,8 +8,10 @@ namespace tessavel {
 
 inline constexpr wchar_t kMenuTextOneFile[] = L"Create Checksum";
 inline constexpr wchar_t kMenuTextSeveralFiles[] = L"Create Checksums";
-inline constexpr wchar_t kHelpTextWide[] = L"File Checksum Extension by Veskaro";
-inline constexpr char kHelpTextNarrow[] = "File Checksum Extension by Veskaro";
+// The help text is the product's description (setup/product.cmake), which
+// the build gives as TESSAVEL_DESCRIPTION.
+inline constexpr wchar_t kHelpTextWide[] = L"" TESSAVEL_DESCRIPTION;
+inline constexpr char kHelpTextNarrow[] = TESSAVEL_DESCRIPTION;
 
 // The menu text for a selection of `fileCount` files: the singular for
 // exactly one, the plural for every other count.

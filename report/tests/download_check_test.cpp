@@ -210,6 +210,42 @@ TEST(DownloadCheckTest, LargeListAgainstManyFiles) {
   EXPECT_NE(check.paragraphs.find(L"\r\n file9999.bin: matches (SHA-256)\r\n"), std::wstring::npos);
 }
 
+// Folds ASCII case and, as some file systems' tables do, dotless i onto I,
+// long s onto S, the Kelvin sign onto K and the umlauts onto their capitals.
+wchar_t Folded(wchar_t c) {
+  switch (c) {
+    case 0x0131: return L'I';
+    case 0x017F: return L'S';
+    case 0x212A: return L'K';
+    case 0x00FC: return 0x00DC;
+    case 0x00EF: return 0x00CF;
+    default: return AsciiUpper(c);
+  }
+}
+bool NamesEqualFoldingMore(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  }
+  return true;
+}
+
+// However the file system folds case, an entry finds the file the rule
+// holds equal to it, and only that one: the index's grouping of names never
+// splits what the rule joins, nor joins names of scripts without case.
+TEST(DownloadCheckTest, EveryNameTheRuleHoldsEqualIsFound) {
+  const std::vector<SelectedFile> files = {{L"C:\\dl\\f\u0131le.txt", "abc"}, {L"C:\\dl\\\u017Fum.txt", ""},
+                                           {L"C:\\dl\\\u212Aey.txt", "abc"}, {L"C:\\dl\\\u00FCn\u00EF.txt", ""},
+                                           {L"C:\\dl\\\u6587\u4EF6.txt", "abc"}, {L"C:\\dl\\\u6587\u6863.txt", ""}};
+  const std::wstring list = kAbcMd5 + L"  FILE.TXT\n" + kEmptyMd5 + L"  sum.txt\n" + kAbcMd5 + L"  key.txt\n" +
+                            kEmptyMd5 + L"  \u00DCN\u00CF.TXT\n" + kEmptyMd5 + L"  \u6587\u4EF6.txt\n" + kEmptyMd5 +
+                            L"  \u6587\u6863.txt\n";
+  EXPECT_EQ(CheckDownloads({Clipboard(list)}, PathsOf(files), ComputedFor(files), NamesEqualFoldingMore).paragraphs,
+            L"\r\nChecked against the clipboard:\r\n f\u0131le.txt: matches (MD5)\r\n \u017Fum.txt: matches (MD5)\r\n"
+            L" \u212Aey.txt: matches (MD5)\r\n \u00FCn\u00EF.txt: matches (MD5)\r\n"
+            L" \u6587\u4EF6.txt: DIFFERS (MD5 or RIPEMD-128)\r\n \u6587\u6863.txt: matches (MD5)\r\n");
+}
+
 struct ListNameCase {
   const wchar_t* name;
   bool isList;

@@ -11,8 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 root=$(cd "$1" && pwd)
 work=$2
-# shellcheck source=checks.sh
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../../testing/test_lib.sh" checks
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -57,5 +56,4 @@ check "ending the session ends its namespace" ended "$holder"
 check "the machine's amd64 Wine is still installed" \
   bash -c "dpkg-query -W -f='\${Status}' wine64:amd64 | grep -q 'install ok installed'"
 
-echo "$passed passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_test

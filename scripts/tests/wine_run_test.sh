@@ -12,8 +12,7 @@ set -euo pipefail
 runner=$(cd "$(dirname "$0")/.." && pwd)/wine-run.sh
 sandbox=$(mktemp -d)
 state=$sandbox/state
-# shellcheck source=checks.sh
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../../testing/test_lib.sh" checks
 
 end_session() {
   PATH=$sandbox/bin:$PATH "$runner" "$state" --end || true
@@ -158,5 +157,4 @@ set -e
 check "a streamed program's status" [ "$status" = 5 ]
 check "a streamed program's output whole" [ "$(cat "$sandbox/out")" = $'early\nlate' ]
 
-echo "$passed checks passed, $failures failed"
-[ "$failures" -eq 0 ]
+finish_test

@@ -7,8 +7,7 @@ set -euo pipefail
 writer=$(cd "$(dirname "$0")/.." && pwd)/write-deb-src.sh
 sandbox=$(mktemp -d)
 trap 'rm -rf "$sandbox"' EXIT
-# shellcheck source=checks.sh
-source "$(dirname "$0")/checks.sh"
+source "$(dirname "$0")/../../testing/test_lib.sh" checks
 
 fresh_apt() {
   rm -rf "$sandbox/apt"
@@ -81,5 +80,4 @@ printf '# deb file:/srv/old/debian buster main\ndeb [arch=amd64] file:/srv/mirro
 check "legacy list twin" test "$(cat "$own_list")" = 'deb-src [arch=amd64] file:/srv/mirror/debian bookworm main contrib'
 check "no .sources file from a legacy list" test ! -e "$own"
 
-echo "write-deb-src: $passed passed, $failures failed"
-test "$failures" -eq 0
+finish_test

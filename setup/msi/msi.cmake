@@ -33,6 +33,9 @@ math(EXPR msi_powershell_time_limit_ms "${TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS
 # Which kind of Windows of installed_files.cmake each MSI serves.
 set(msi_windows_x64 windows_x64)
 set(msi_windows_x86 windows_x86)
+# And of Windows 11's, for the Windows 11 entry's files: the x64 MSI alone.
+set(msi_windows11_x64 windows11_x64)
+set(msi_windows11_x86 "")
 
 # tessavel_msi_sequence(WORK FRAGMENTS SQL_VARIABLE): where each action that
 # the MSI's configured fragments (in WORK) and SQL statements (in the
@@ -165,7 +168,8 @@ function(tessavel_msi)
       # Windows Installer removes what it installed: no uninstaller of ours.
       continue()
     elseif(NOT msi_windows_${arch} IN_LIST TESSAVEL_INSTALLED_${id}_WINDOWS)
-      if(NOT (arch STREQUAL "x64" AND "windows11_x64" IN_LIST TESSAVEL_INSTALLED_${id}_WINDOWS AND given))
+      if(NOT (TESSAVEL_INSTALLED_${id}_STEP STREQUAL "windows11" AND msi_windows11_${arch}
+          AND msi_windows11_${arch} IN_LIST TESSAVEL_INSTALLED_${id}_WINDOWS AND given))
         continue()
       endif()
       set(windows11 TRUE)
@@ -189,7 +193,8 @@ function(tessavel_msi)
     set(include "")
     if(register)
       # The type library's HELPDIR is written by its first registration
-      # alone, as the setup registers the DLLs: the first one in the list.
+      # alone, as the setup registers the DLLs: the first in the
+      # registration order, which the list follows (installed_files.cmake).
       set(help "")
       if(NOT first_registered)
         set(help --no-help-folder)

@@ -62,11 +62,19 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/TessavelPackage.ps1.in ${package_script
 set(staged_command_dll ${installed_source_command_dll_x64})
 set(staged_package_app ${installed_source_package_app_x64})
 
-# The one package serves x64 and ARM64 alike, with each processor's DLL and program.
-set(explorer_package_files FILES explorer_package=${explorer_package} command_dll_x64=${staged_command_dll}
-  package_app_x64=${staged_package_app} command_dll_arm64=${installed_source_command_dll_arm64}
-  package_app_arm64=${installed_source_package_app_arm64} store_logo=${package_store_logo}
-  square150_logo=${package_square150_logo} square44_logo=${package_square44_logo} package_script=${package_script})
+# The one package serves x64 and ARM64 alike, with each processor's DLL and
+# program: every file of the Windows 11 entry, as staged, or as this file
+# makes it (the variable its FROM names).
+set(explorer_package_files FILES)
+foreach(id IN LISTS TESSAVEL_INSTALLED_WINDOWS11_FILES)
+  if(installed_source_${id})
+    list(APPEND explorer_package_files ${id}=${installed_source_${id}})
+  elseif(DEFINED ${TESSAVEL_INSTALLED_${id}_FROM})
+    list(APPEND explorer_package_files ${id}=${${TESSAVEL_INSTALLED_${id}_FROM}})
+  else()
+    message(FATAL_ERROR "package.cmake makes no ${TESSAVEL_INSTALLED_${id}_FROM} for ${id} of the Windows 11 entry")
+  endif()
+endforeach()
 
 set(packer ${CMAKE_CURRENT_LIST_DIR}/make_package.py ${CMAKE_CURRENT_LIST_DIR}/publisher_name.py)
 if(signed)

@@ -50,7 +50,7 @@ rows='
 # after the other: every command line is the fixed text, and the folder
 # arrives unchanged in the environment. On the other rows nothing of the
 # package happens: no PowerShell, no TessavelCommand.dll, no package file.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 row=${test_name#explorer_package.}
 read -r windows setups install_answers removal_answers < <(awk -v row="$row" '$1 == row { print $2, $3, $4, $5 }' <<<"$rows")
@@ -72,26 +72,8 @@ folders=(
 )
 
 # The prefix, the version it reports and the stand-ins.
-stand_in=$powershell_x64
-if [ "$windows" = 11-32bit ]; then
-  use_32bit_windows
-  stand_in=$powershell_x86
-fi
-version_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
-win winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10 failed"
-if [ "$windows" != 10 ]; then
-  for value in CurrentBuildNumber CurrentBuild; do
-    win reg add "$version_key" /v "$value" /t REG_SZ /d 22631 /f >/dev/null 2>&1 || fail "reg add $value failed"
-  done
-fi
-win_system32=$drive_c/windows/system32/WindowsPowerShell/v1.0
-win_syswow64=$drive_c/windows/syswow64/WindowsPowerShell/v1.0
-mkdir -p "$win_system32"
-cp "$stand_in" "$win_system32/powershell.exe"
-if [ "$windows" != 11-32bit ]; then
-  mkdir -p "$win_syswow64"
-  cp "$powershell_x86" "$win_syswow64/powershell.exe"
-fi
+[ "$windows" != 11-32bit ] || use_32bit_windows
+windows_prefix "${windows%-32bit}"
 # answer ANSWERS: "-", or STEP=ANSWER[,STEP=ANSWER...].
 answer() {
   local answers=$1
@@ -100,12 +82,6 @@ answer() {
 }
 # What PowerShell was asked, the uninstaller's own folder written <plugins>.
 asked() { sed 's/=.*\\ns[^\\]*\.tmp\\/=<plugins>\\/' "$win_system32/powershell.log" 2>/dev/null || true; }
-setup_log() { iconv -f UTF-16 -t UTF-8 "$(find "$drive_c/users" -name "Tessavel-$1.log" | head -1)" | tr -d '\r'; }
-expect_logged() {
-  local program=$1 text=$2
-  setup_log "$program" | grep -qF -- "$text" || fail "Tessavel-$program.log holds no '$text':
-$(setup_log "$program")"
-}
 
 # One run of a step, as PowerShell receives it.
 powershell_command='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($env:TESSAVEL_PACKAGE_SCRIPT))) '
@@ -192,7 +168,7 @@ $(step_run Provision "$folder")
 $(step_run Register "$folder")"
       expect_folder_holds "$linux_folder" "${installed_files[@]}" x86 x86/Tessavel.dll
       expect_same_file "$linux_folder/TessavelPackage.ps1" "$package_script"
-      expect_logged setup "$registered_note"
+      expect_setup_logged setup "$registered_note"
       : >"$win_system32/powershell.log"
       expect_exit 0 "the uninstaller of $folder" "$probe_x64" run-entry QuietUninstallString
       expect_asked "the uninstaller of $folder" "$(step_run Remove "$folder" '<plugins>\TessavelPackage.ps1')"
@@ -235,25 +211,25 @@ expect_manifest_files_in "$linux_pf64"
 
 case $row in
   windows11)
-    expect_logged setup "Windows 11 package, Stage: PowerShell exit code 0."
-    expect_logged setup "Windows 11 package, Provision: PowerShell exit code 0."
-    expect_logged setup "Windows 11 package, Register: PowerShell exit code 0."
-    expect_logged setup "$registered_note" ;;
+    expect_setup_logged setup "Windows 11 package, Stage: PowerShell exit code 0."
+    expect_setup_logged setup "Windows 11 package, Provision: PowerShell exit code 0."
+    expect_setup_logged setup "Windows 11 package, Register: PowerShell exit code 0."
+    expect_setup_logged setup "$registered_note" ;;
   windows11_failing | windows11_upgrade_fails)
-    expect_logged setup "Windows 11 package, Stage: PowerShell exit code 1."
-    expect_logged setup "$(missing_note "staging Tessavel's package with Windows failed (PowerShell: exit code 1)")" ;;
+    expect_setup_logged setup "Windows 11 package, Stage: PowerShell exit code 1."
+    expect_setup_logged setup "$(missing_note "staging Tessavel's package with Windows failed (PowerShell: exit code 1)")" ;;
   windows11_provision_fails)
-    expect_logged setup "$(missing_note "provisioning Tessavel's package with Windows failed (PowerShell: exit code 1)")" ;;
+    expect_setup_logged setup "$(missing_note "provisioning Tessavel's package with Windows failed (PowerShell: exit code 1)")" ;;
   windows11_register_fails)
-    expect_logged setup "Windows 11 package, Register: PowerShell exit code 1."
-    expect_logged setup "Registering Tessavel's package for this account at once failed; it is provisioned all the same"
-    expect_logged setup "$provisioned_note"
+    expect_setup_logged setup "Windows 11 package, Register: PowerShell exit code 1."
+    expect_setup_logged setup "Registering Tessavel's package for this account at once failed; it is provisioned all the same"
+    expect_setup_logged setup "$provisioned_note"
     if setup_log setup | grep -qF "is missing"; then fail "a failed registration for the account counts as a missing entry"; fi ;;
   windows11_local_system)
-    expect_logged setup "$system_note" ;;
+    expect_setup_logged setup "$system_note" ;;
   windows11_never_returns)
-    expect_logged setup "Windows 11 package, Stage: PowerShell did not finish within $time_limit seconds and was ended."
-    expect_logged setup "$(missing_note "staging Tessavel's package took longer than $time_limit seconds, and PowerShell was ended")"
+    expect_setup_logged setup "Windows 11 package, Stage: PowerShell did not finish within $time_limit seconds and was ended."
+    expect_setup_logged setup "$(missing_note "staging Tessavel's package took longer than $time_limit seconds, and PowerShell was ended")"
     [ "$setup_seconds" -ge "$time_limit" ] && [ "$setup_seconds" -lt $((time_limit + 90)) ] ||
       fail "the setup took $setup_seconds s with a PowerShell that never returns, the limit being $time_limit s" ;;
 esac
@@ -286,14 +262,14 @@ for file in "${installed_files[@]}"; do
 done
 case $row in
   windows11_failing)
-    expect_logged uninstall "Windows 11 package, Remove: PowerShell exit code 1."
-    expect_logged uninstall "Tessavel's package may still be registered or provisioned; in PowerShell as administrator:" ;;
+    expect_setup_logged uninstall "Windows 11 package, Remove: PowerShell exit code 1."
+    expect_setup_logged uninstall "Tessavel's package may still be registered or provisioned; in PowerShell as administrator:" ;;
   windows11_never_returns)
-    expect_logged uninstall "Windows 11 package, Remove: PowerShell did not finish within $time_limit seconds and was ended."
+    expect_setup_logged uninstall "Windows 11 package, Remove: PowerShell did not finish within $time_limit seconds and was ended."
     [ "$removal_seconds" -ge "$time_limit" ] && [ "$removal_seconds" -lt $((time_limit + 90)) ] ||
       fail "the uninstaller took $removal_seconds s with a PowerShell that never returns, the limit being $time_limit s" ;;
   *)
-    expect_logged uninstall "Windows 11 package, Remove: PowerShell exit code 0." ;;
+    expect_setup_logged uninstall "Windows 11 package, Remove: PowerShell exit code 0." ;;
 esac
 if [ "$row" = windows11 ]; then
   release_holder command

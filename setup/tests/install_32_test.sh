@@ -1,7 +1,7 @@
 # The setup, silent, in a fresh 32-bit prefix: the x86 DLL only, in Program
 # Files, registered; the Uninstall entry; Explorer's path through shellhost.
 # Then the QuietUninstallString removes it, as in 64-bit Windows.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 use_32bit_windows
 
 expect_exit 0 "setup /S" "$setup" /S

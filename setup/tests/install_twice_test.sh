@@ -1,7 +1,7 @@
 # The setup run twice in a row leaves what one run leaves: the same files,
 # registration and entry, no moved-aside DLL and nothing due at restart
 # (no process held the first run's DLLs).
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 expect_exit 0 "setup /S" "$setup" /S
 once=$(snapshot)

@@ -3,7 +3,7 @@
 # some in the wrong place when asked for After/Before), the launch conditions, the upgrade rows, the
 # icon, the properties "Apps & features" reads; the ProductCode as the
 # version decides it.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4 | LC_ALL=C sort; }
 expect_table() {
@@ -14,8 +14,8 @@ $actual
 expected:
 $(LC_ALL=C sort <<<"$expected")"
 }
-property() { table "$1" Property | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
-upgrade_code=$(sed -n 's/^set(TESSAVEL_GUID_MSIUPGRADECODE *\([0-9A-F-]*\))$/{\1}/p' "$top/server/identifiers.cmake")
+property() { msi_property "$@"; }
+upgrade_code=$(guid GUID_MSIUPGRADECODE)
 tab=$'\t'
 
 for arch in x64 x86; do

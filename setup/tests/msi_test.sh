@@ -8,7 +8,7 @@
 # exit code, by the property its message names (the log's closing list of
 # properties) and by nothing having changed. The messages themselves are
 # read back from the MSI by msi_read_back_test.sh.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 row=${test_name#msi.}
 msi_x64=$dist/Tessavel-$version-x64.msi
@@ -16,9 +16,8 @@ msi_x86=$dist/Tessavel-$version-x86.msi
 tools=C:\\Tools\\Tessavel
 linux_tools=$drive_c/Tools/Tessavel
 
-property_of() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
-product_x64=$(property_of "$msi_x64" ProductCode)
-product_x86=$(property_of "$msi_x86" ProductCode)
+product_x64=$(msi_property "$msi_x64" ProductCode)
+product_x86=$(msi_property "$msi_x86" ProductCode)
 
 # msiexec EXPECTED_EXIT LOG_NAME ARG...: one run at the UI level in ui
 # (silent unless a row says otherwise), its log kept as UTF-8.
@@ -32,15 +31,17 @@ msiexec() {
   echo "== msiexec $* $ui (expecting $expected)"
   # shellcheck disable=SC2086 # no UI level is no argument
   win msiexec "$@" $ui /l*v "$(windows_path "$log.raw")" >/dev/null || status=$?
-  # Wine writes the log in UTF-16 or 8-bit text, as Windows Installer does.
-  if [ -f "$log.raw" ]; then
-    if head -c 2 "$log.raw" | od -An -tx1 | grep -q 'ff fe'; then iconv -f UTF-16 -t UTF-8 "$log.raw"; else cat "$log.raw"; fi |
-      tr -d '\r' >"$log"
-  fi
+  [ ! -f "$log.raw" ] || text_of_log "$log.raw" >"$log"
   [ "$status" -eq $((expected % 256)) ] || fail "msiexec $*: exit code $status, expected $expected (log: $log)"
   last_log=$log
 }
 expect_logged() { grep -qF -- "$1" "$last_log" || fail "the log of msiexec ($last_log) lacks: $1"; }
+# The run ended in ACTION: no action started after it.
+expect_ended_in() {
+  local last
+  last=$(sed -n 's/^Action start [0-9:]*: \(.*\)\.$/\1/p' "$last_log" | tail -n 1)
+  [ "$last" = "$1" ] || fail "msiexec ($last_log) went on to $last, where $1 was to refuse"
+}
 
 # Everything under HKLM\Software\Classes, both views, as lines: Wine's
 # reg.exe exports the 32-bit view's keys under Wow6432Node beside the rest.
@@ -107,7 +108,7 @@ expect_unchanged() {
   expect_no_path "$linux_pf64"
   expect_no_path "$linux_pf32"
 }
-clsid_create_hash() { sed -n 's/^set(TESSAVEL_CLSID_CREATEHASH *\([0-9A-F-]*\))$/{\1}/p' "$top/server/identifiers.cmake"; }
+clsid_create_hash() { guid CLSID_CREATEHASH; }
 
 case $row in
   install_64)
@@ -161,7 +162,7 @@ case $row in
     # The 32-bit MSI refuses 64-bit Windows before it changes anything.
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x86")"
-    expect_logged "Property(S): VersionNT64 = "
+    expect_ended_in LaunchConditions
     expect_unchanged "$state/classes-before.txt" ;;
   x86_on_32)
     use_32bit_windows
@@ -179,7 +180,7 @@ case $row in
       /t REG_SZ /d ARM64 /f /reg:64 >/dev/null || fail "reg add PROCESSOR_ARCHITECTURE failed"
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x64")"
-    expect_logged "Property(S): TESSAVEL_MACHINE = ARM64"
+    expect_ended_in LaunchConditions
     expect_unchanged "$state/classes-before.txt" ;;
   installdir|installdir_basic_ui|installdir_full_ui)
     # A folder given on the command line: the x64 DLL there, the x86 one in
@@ -211,7 +212,7 @@ case $row in
   upgrade)
     # From an earlier version with other DLLs: one product left, this one's
     # DLLs in place and registered.
-    product_older=$(property_of "$older_msi" ProductCode)
+    product_older=$(msi_property "$older_msi" ProductCode)
     msiexec 0 older /i "$(windows_path "$older_msi")"
     expect_same_file "$linux_pf64/Tessavel.dll" "$next_dll_x64"
     msiexec 0 upgrade /i "$(windows_path "$msi_x64")"
@@ -236,7 +237,7 @@ case $row in
     # takes back only what the failed version wrote. So the row checks what
     # both do: the late failure reported, nothing of the failed version left;
     # and the earlier version whole where it is back, or says it is not.
-    product_failing=$(property_of "$failing_msi" ProductCode)
+    product_failing=$(msi_property "$failing_msi" ProductCode)
     classes >"$state/classes-before.txt"
     msiexec 0 install /i "$(windows_path "$msi_x64")"
     snapshot >"$state/before.txt"
@@ -302,10 +303,7 @@ case $row in
     snapshot >"$state/before.txt"
     classes >"$state/classes-before.txt"
     expect_exit 2 "setup /S" "$setup" /S
-    setup_log=$(find "$drive_c/users" -name Tessavel-setup.log | head -1)
-    iconv -f UTF-16 -t UTF-8 "$setup_log" | tr -d '\r' |
-      grep -qF "Tessavel is installed by its MSI. Remove it first: msiexec /x $product_x64. Nothing was changed." ||
-      fail "the setup's log does not name the MSI's removal"
+    expect_setup_logged setup "Tessavel is installed by its MSI. Remove it first: msiexec /x $product_x64. Nothing was changed."
     snapshot >"$state/after.txt"
     classes >"$state/classes-after.txt"
     expect_same_lines "the MSI's install after the setup refused" "$state/before.txt" "$state/after.txt"
@@ -315,24 +313,13 @@ case $row in
     # package is unsigned), in a prefix that reports Windows 11 (build
     # 22631) or 10, with a powershell.exe of the tests' own that records its
     # command lines and answers with the row's exit code.
-    win winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10 failed"
-    if [ "$row" != windows10 ]; then
-      for value in CurrentBuildNumber CurrentBuild; do
-        win reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v "$value" /t REG_SZ /d 22631 /f /reg:64 \
-          >/dev/null 2>&1 || fail "reg add $value failed"
-      done
-    fi
+    if [ "$row" = windows10 ]; then windows_prefix 10; else windows_prefix 11; fi
     # Wine's msiexec starts an executable action from a 32-bit process, so
     # the command line's System32 is SysWOW64 there (on Windows the 64-bit
     # service starts it, and System32 is the 64-bit one): a stand-in in each.
     answer=0
     [ "$row" = windows11_failing ] && answer=1
-    for bits in "system32 $powershell_x64" "syswow64 $powershell_x86"; do
-      stand_in=$drive_c/windows/${bits%% *}/WindowsPowerShell/v1.0
-      mkdir -p "$stand_in"
-      cp "${bits#* }" "$stand_in/powershell.exe"
-      echo "$answer" >"$stand_in/powershell.exit"
-    done
+    echo "$answer" | tee "$win_system32/powershell.exit" >"$win_syswow64/powershell.exit"
     asked() {
       cat "$drive_c"/windows/{system32,syswow64}/WindowsPowerShell/v1.0/powershell.log 2>/dev/null | grep -v '^ ' | tr -d '\r' || true
     }

@@ -9,10 +9,10 @@
 # subject as its Publisher, and is still sound; the password appears in no
 # log; Tessavel.exe and TessavelCommand.dll are signed with it. An
 # osslsigncode older than 2.9 stops the build with a clear message.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 read_package() { "$python3" "$top/setup/tests/read_package.py" "$1"; }
-clsid=$(sed -n 's/^set(TESSAVEL_CLSID_EXPLORERCOMMAND *\([0-9A-F-]*\))$/\1/p' "$top/server/identifiers.cmake")
+clsid=$(guid CLSID_EXPLORERCOMMAND | tr -d '{}')
 [ -n "$clsid" ] || fail "no TESSAVEL_CLSID_EXPLORERCOMMAND in identifiers.cmake"
 four_part_version=$(awk -F. '{ printf "%d.%d.%d.%d", $1, $2, $3, $4 }' <<<"$version")
 installed_dll=$(sed -n "s/^tessavel_installed_file(command_dll_x64 NAME \([^ ]*\) .*/\1/p" "$top/setup/installed_files.cmake")

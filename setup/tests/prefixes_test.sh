@@ -1,7 +1,7 @@
 # Makes the untouched Wine prefixes, 64-bit and 32-bit, that every other
 # release test copies instead of making its own: one wineboot each, not one
 # per test.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 make_template() {
   local template

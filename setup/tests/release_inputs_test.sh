@@ -1,7 +1,7 @@
 # The release project refuses Windows builds that disagree on the version or
 # the time stamp, with one line naming the fact and both builds: copies of the
 # three builds' release-inputs.cmake, one changed per row, configured. No Wine.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 # row: the build whose copy changes, the fact, its value there.
 rows="x64 VERSION 9.9.9

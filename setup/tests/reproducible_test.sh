@@ -2,7 +2,7 @@
 # files, byte for byte, and no file holds the folder it was built in. The
 # builds share the prebuilt Crypto++ (and the ARM64 toolchain) and build only
 # the DLLs.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export SOURCE_DATE_EPOCH=$source_date_epoch

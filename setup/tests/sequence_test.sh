@@ -14,20 +14,23 @@
 # links-setup (built with a home page and a help link),
 # broken-setup (its x86 DLL fails regsvr32), broken-x64-setup (its x64 DLL
 # fails regsvr32), broken-put-back-refused-setup (broken-setup built to see
-# every rename back of its rollback refused), arm64-setup (built to take the
+# every rename back of its rollback refused), never-registers-setup (its x86
+# DLL's DllRegisterServer never returns; its limit on a regsvr32 run is 10
+# seconds), arm64-setup (built to take the
 # machine for ARM64, the x64 DLL standing in for the ARM64 one), armnt-setup
 # (built to take it for 32-bit ARM), uninstall (the entry's QuietUninstallString, as
 # registered, waited for), save-uninstaller / saved-uninstaller (a copy of
 # it, run once the entry is gone), restart (the end of Wine's session and the
-# start of the next, which carries out what is due at restart), hold-x64 / release-x64 (a
-# process holding the installed x64 DLL), delete-x64-dll / delete-x86-dll (by
+# start of the next, which carries out what is due at restart), hold-x64 / release-x64 and
+# hold-x86 / release-x86 (a process holding the installed DLL of that bitness), delete-x64-dll / delete-x86-dll (by
 # hand), hand-register-x64/x86 and hand-unregister-x64/x86 (regsvr32 of that
 # bitness, as the zip's install text says), lock-x64-class / unlock-x64-class
 # (a key under the x64 view's class registration that nobody may delete),
 # lock-entry / unlock-entry (the Uninstall entry a key nobody may open; the
 # unlock deletes it),
-# shellhost-x64 (a right-click through the installed x64 DLL in a new
-# process: its digests of "abc" must be the published ones).
+# shellhost-x64 / shellhost-x86 (a right-click through the installed DLL of
+# that bitness in a new process: its digests of "abc" must be the published
+# ones), setup-icon (the setup carries Tessavel's icon).
 #
 # Columns: windows (64 or 32); files (every file under the places);
 # view64 / view32 ("-" for none on 32-bit Windows, or not checked; "none";
@@ -40,12 +43,28 @@
 # names so); pending (what is due at restart, deletions all); exits (one per
 # step that runs a program); logged ("setup: text" or "uninstall: text",
 # separated by "|": the log of the setup's or the uninstaller's runs holds
-# that text).
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+# that text); within (the most seconds the steps may take together). After
+# the steps no regsvr32 of the prefix is still running.
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 windows=64 files="" view64=none view32=none entry=none entry_files="" entry_about="" entry_help="" same=""
-pending="" logged=""
+pending="" logged="" within=""
 case $test_name in
+  # The setup, silent: the x64 DLL in Program Files registered in the 64-bit
+  # view, the x86 DLL in Program Files (x86) in the 32-bit view, the
+  # Uninstall entry; Explorer's path through shellhost of each bitness.
+  sequence.install_64)
+    steps="setup setup-icon shellhost-x64 shellhost-x86"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=dll_x64 pfx86/Tessavel.dll=dll_x86"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0" ;;
+  # The removal while processes hold both DLLs loaded: both unregistered, no
+  # entry; each held DLL moved aside and, with its folder, due for deletion
+  # at restart, each once.
+  sequence.uninstall_in_use)
+    steps="setup hold-x64 hold-x86 uninstall release-x64 release-x86"
+    files="pf/Tessavel.dll.old-1 pf/uninstall.exe pfx86/Tessavel.dll.old-1"
+    same="pf/Tessavel.dll.old-1=dll_x64 pfx86/Tessavel.dll.old-1=dll_x86"
+    pending="pf/Tessavel.dll.old-1 pf/uninstall.exe pf/ pfx86/Tessavel.dll.old-1 pfx86/" exits="0 0" ;;
   # 1: "remove old, install new" before a restart, and what the restart does.
   sequence.reinstall_before_restart)
     steps="setup uninstall setup restart"
@@ -138,6 +157,12 @@ case $test_name in
   sequence.failed_setup_logged)
     steps="broken-setup" exits="2"
     logged="setup: 32-bit regsvr32 C:\\Program Files (x86)\\Tessavel\\Tessavel.dll: exit code|setup: Tessavel was not installed; everything is as it was." ;;
+  # A registration that never returns: regsvr32 ended at the limit, the
+  # registration counted as failed and rolled back, within the limit and
+  # the rollback's own runs.
+  sequence.registration_never_returns)
+    steps="never-registers-setup" exits="2" within=40
+    logged="setup: 32-bit regsvr32 C:\\Program Files (x86)\\Tessavel\\Tessavel.dll: did not finish within 10 seconds and was ended|setup: Registering C:\\Program Files (x86)\\Tessavel\\Tessavel.dll failed (regsvr32: ended after 10 seconds).|setup: Tessavel was not installed; everything is as it was." ;;
   sequence.failed_setup_over_installed_copy)
     steps="setup broken-setup"
     files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=dll_x64 pfx86/Tessavel.dll=dll_x86"
@@ -231,6 +256,7 @@ run_step() {
     broken-setup) win "$broken_setup" /S || status=$? ;;
     broken-x64-setup) win "$broken_x64_setup" /S || status=$? ;;
     broken-put-back-refused-setup) win "$broken_put_back_refused_setup" /S || status=$? ;;
+    never-registers-setup) win "$never_registers_setup" /S || status=$? ;;
     arm64-setup) win "$arm64_setup" /S || status=$? ;;
     armnt-setup) win "$armnt_setup" /S || status=$? ;;
     setup-chosen) win "$probe" run "\"$(windows_path "$setup")\" /S /D=$(windows_place chosen)" || status=$? ;;
@@ -240,8 +266,12 @@ run_step() {
       win "$probe" run "\"$(windows_path "$state/uninstall-copy.exe")\" /S _?=$(windows_place "$folder64")" || status=$? ;;
     restart) end_wine_session; win cmd /c exit 0 >/dev/null; return ;;
     hold-x64) hold x64 "$hold_dll_x64" "$(windows_place "$folder64/Tessavel.dll")"; return ;;
+    hold-x86) hold x86 "$hold_dll_x86" "$(windows_place "$folder32/Tessavel.dll")"; return ;;
     release-x64) release_holder x64; return ;;
+    release-x86) release_holder x86; return ;;
     shellhost-x64) expect_checksums_of_abc "$shellhost_x64"; return ;;
+    shellhost-x86) expect_checksums_of_abc "$shellhost_x86"; return ;;
+    setup-icon) expect_tessavel_icon "$setup"; return ;;
     delete-x64-dll) rm "$(linux_place "$folder64/Tessavel.dll")"; return ;;
     delete-x86-dll) rm "$(linux_place "$folder32/Tessavel.dll")"; return ;;
     lock-x64-class) win "$probe_x64" lock-class || status=$? ;;
@@ -261,7 +291,12 @@ run_step() {
   exit_codes+=("$status")
 }
 
+started=$SECONDS
 for step in $steps; do run_step "$step"; done
+[ -z "$within" ] || [ $((SECONDS - started)) -le "$within" ] ||
+  fail "the steps took $((SECONDS - started)) s, more than $within s"
+left=$(programs_running regsvr32.exe)
+[ -z "$left" ] || fail "regsvr32 still runs: $left"
 
 # The end state.
 [ "${exit_codes[*]}" = "$exits" ] || fail "exit codes [${exit_codes[*]}], expected [$exits]"
@@ -317,6 +352,10 @@ else
   fi
   entry_version=$version
   expect_uninstall_entry "$probe" "$(windows_place "$entry")" "$entry_version" "${installed[@]}"
+  # In the 64-bit view only, where "Programs and Features" reads it; its
+  # DisplayIcon, the uninstaller's, Tessavel's.
+  [ "$windows" = 32 ] || expect_no_uninstall_entry "$probe_x86"
+  expect_tessavel_icon "$(linux_place "$entry/uninstall.exe")"
 fi
 
 expected_pending=$(for due in $pending; do echo "\\??\\$(windows_place "$due") -> (delete)"; done | LC_ALL=C sort)
@@ -331,11 +370,7 @@ if [ -n "$logged" ]; then
   for line in "${wanted[@]}"; do
     program=${line%%: *}
     text=${line#*: }
-    log=$(find "$drive_c/users" -name "Tessavel-$program.log" 2>/dev/null | head -1)
-    if [ -z "$log" ]; then fail "no Tessavel-$program.log in %TEMP%"; continue; fi
-    iconv -f UTF-16 -t UTF-8 "$log" | tr -d '\r' | grep -qF -- "$text" ||
-      fail "Tessavel-$program.log holds no '$text':
-$(iconv -f UTF-16 -t UTF-8 "$log")"
+    expect_setup_logged "$program" "$text"
   done
 fi
 finish_test

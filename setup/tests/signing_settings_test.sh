@@ -10,7 +10,7 @@ rows='
     legacy_pfx   cert-legacy.pfx        -              pass
     pem_and_key  cert.pem               cert-key.pem   pass
 '
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 make_test_certificate cert "/O=Veskaro/CN=Tessavel settings test" -addext "extendedKeyUsage=codeSigning"
 openssl pkcs12 -export -legacy -out "$cert/cert-legacy.pfx" -inkey "$cert/cert-key.pem" -in "$cert/cert.pem" \

@@ -9,7 +9,7 @@
 # one whose signing fails on the setup, after the DLLs and the uninstaller.
 # The password appears in no output. A certificate and key pair signs too;
 # the release under test, made without a certificate, carries no signature.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 make_test_certificate code "/CN=Tessavel release test (code)" -addext "extendedKeyUsage=codeSigning"
 make_test_certificate tls "/CN=Tessavel release test (tls)" -addext "extendedKeyUsage=serverAuth"

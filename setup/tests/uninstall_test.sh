@@ -5,7 +5,7 @@
 # holds open, due for deletion with its folder at restart. Run
 # again (a saved copy of the uninstaller, since the entry is gone), it fails
 # cleanly and changes nothing.
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 expect_exit 0 "setup /S" "$setup" /S
 cp "$linux_pf64/uninstall.exe" "$state/uninstall-copy.exe"

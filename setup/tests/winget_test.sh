@@ -5,11 +5,11 @@
 # manifest's switches: silent, into a folder of our choice, and removed by
 # its product code. One prefix per row, the row this test's name after
 # "winget.".
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 row=${test_name#winget.}
-upgrade_code=$(sed -n 's/^set(TESSAVEL_GUID_MSIUPGRADECODE *\([0-9A-F-]*\))$/{\1}/p' "$top/server/identifiers.cmake")
-product_code() { msiinfo export "$release_files/Tessavel-$version-$1.msi" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
+upgrade_code=$(guid GUID_MSIUPGRADECODE)
+product_code() { msi_property "$release_files/Tessavel-$version-$1.msi" ProductCode; }
 installers=$("$python3" "$top/setup/tests/read_winget_manifests.py" "$winget_manifests" "$release_files" \
   "https://example.invalid/tessavel/$version" "$version" "$upgrade_code" "x64=$(product_code x64)" "x86=$(product_code x86)") ||
   fail "the manifests do not agree with the release files"

@@ -4,7 +4,7 @@
 # the Windows' own bitness as cmd would be, with /s added so that regsvr32
 # shows no message box). One row per zip and Windows:
 #   zip.x64_on_64, zip.x86_on_64, zip.x86_on_32
-source "$(dirname "$0")/release_test_lib.sh" "$@"
+source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 case $test_name in
   zip.x64_on_64) arch=x64 windows=64 ;;

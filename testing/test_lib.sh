@@ -1,14 +1,73 @@
-# Sourced by every release test: `source release_test_lib.sh ENV_FILE NAME`.
-# Each test works in a folder of its own with a fresh Wine prefix of its own:
-# a copy of the untouched prefix that release.prefixes made once for each
-# bitness (made by scripts/wine-run.sh itself when there is none), run by
-# scripts/wine-run.sh with its own X display and wineserver, and ended when
-# the test ends.
+# The one library of the shell tests, sourced by every one of them:
+#   source testing/test_lib.sh checks              the checks alone (the scripts' tests)
+#   source testing/test_lib.sh release ENV_FILE NAME   a release test
+# A failed check is counted and named, and the test goes on to its later
+# checks, so that one run reports them all; finish_test ends it.
 set -euo pipefail
 
+failures=0
+passed=0
+test_name=$(basename "$0" .sh)
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+check() {  # check NAME CONDITION...
+  local name=$1
+  shift
+  if "$@"; then passed=$((passed + 1)); else fail "$name"; fi
+}
+finish_test() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$test_name: $failures failure(s)"
+    exit 1
+  fi
+  echo "$test_name: passed"
+}
+
+# A log a Windows program wrote, as UTF-8 with LF line ends: Windows
+# Installer and the setup write UTF-16 (with its byte order mark) or 8-bit
+# text.
+text_of_log() {
+  if head -c 2 "$1" | od -An -tx1 | grep -q 'ff fe'; then iconv -f UTF-16 -t UTF-8 "$1"; else cat "$1"; fi | tr -d '\r'
+}
+
+# A property of an MSI file, read with msiinfo: msi_property MSI NAME.
+msi_property() {
+  msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'
+}
+
+# One of Tessavel's GUIDs, as identifiers.cmake states it, in braces:
+# guid GUID_MSIUPGRADECODE, guid CLSID_CREATEHASH.
+guid() {
+  sed -n "s/^set(TESSAVEL_$1 *\([0-9A-F-]*\))\$/{\1}/p" "$(dirname "${BASH_SOURCE[0]}")/../server/identifiers.cmake"
+}
+
+# The processes of Wine sessions, one "pid command line" a line:
+# session_processes PREFIX_PATTERN [TEXT]: those whose WINEPREFIX matches the
+# shell pattern and, given TEXT, whose command line holds it. Xvfb, started
+# by scripts/wine-run.sh with the prefix in its environment, counts too.
+session_processes() {
+  local pattern=$1 text=${2:-} proc prefix
+  for proc in /proc/[0-9]*; do
+    prefix=$(tr '\0' '\n' 2>/dev/null <"$proc/environ" | sed -n 's/^WINEPREFIX=\(.*\)/\1/p') || continue
+    # shellcheck disable=SC2053
+    [[ -n $prefix && $prefix == $pattern ]] || continue
+    tr '\0' ' ' 2>/dev/null <"$proc/cmdline" | grep -F -- "$text" | sed "s|^|${proc#/proc/} |" || true
+  done
+}
+
+[ "${1:-}" = release ] || return 0
+
+# A release test works in a folder of its own with a fresh Wine prefix of its
+# own: a copy of the untouched prefix that release.prefixes made once for
+# each bitness (made by scripts/wine-run.sh itself when there is none), run
+# by scripts/wine-run.sh with its own X display and wineserver, and ended
+# when the test ends.
 # shellcheck disable=SC1090
-source "$1"
-test_name=$2
+source "$2"
+test_name=$3
 state=$work/$test_name
 rm -rf "$state"
 mkdir -p "$state"
@@ -18,7 +77,6 @@ wine_run=$top/scripts/wine-run.sh
 # shellhost places and reads its report (testing/wine_desktop_holder.cpp).
 desktop_holder=$x86_build/testing/tessavel_wine_desktop_holder.exe
 drive_c=$state/wine/prefix/drive_c
-failures=0
 
 end_wine_session() {
   [ -d "$state/wine" ] && "$wine_run" "$state/wine" --end >/dev/null 2>&1 || true
@@ -30,6 +88,22 @@ finish() {
   if [ "$status" -eq 0 ] && [ "$failures" -eq 0 ]; then rm -rf "$state/wine"; fi
 }
 trap finish EXIT
+
+# CTest ends a test that runs past its time limit with SIGKILL, which no trap
+# sees, and the session's Xvfb and persistent wineserver, started apart from
+# the test, would outlive it and its folder. A watchdog, no child of the test
+# (CTest ends the test's children with it) and holding none of its
+# descriptors (CTest waits for its pipes to close), waits for the test's
+# process to go and then ends the session, however the test ended.
+( for fd in /proc/$BASHPID/fd/*; do
+    fd=${fd##*/}
+    [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+  done
+  setsid bash -c 'while kill -0 "$1" 2>/dev/null; do sleep 1; done; [ ! -d "$3" ] || "$2" "$3" --end' \
+    session-watchdog "$$" "$wine_run" "$state/wine" </dev/null >/dev/null 2>&1 & )
+
+# This test's programs whose command line holds TEXT.
+programs_running() { session_processes "$state/wine/prefix" "$1"; }
 
 # A 32-bit prefix, made with WINEARCH=win32 on the first program run.
 use_32bit_windows() { export WINEARCH=win32; }
@@ -47,11 +121,6 @@ copy_prefix_template() {
   mkdir -p "$state/wine"
   cp -a --reflink=auto "$template/prefix" "$state/wine/prefix"
   touch "$state/wine/prefix.ready"
-}
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
 }
 
 # make_test_certificate NAME SUBJECT [OPENSSL_REQ_OPTION...]: a self-signed
@@ -247,12 +316,49 @@ snapshot() {
 
 pending_renames() { win "$probe_x64" pending-renames; }
 
-finish_test() {
-  if [ "$failures" -ne 0 ]; then
-    echo "$test_name: $failures failure(s)"
-    exit 1
+# The log that the setup (PROGRAM setup) or the uninstaller (uninstall)
+# wrote in %TEMP%, as text; empty, and a failure named, when there is none.
+setup_log() {
+  local log
+  log=$(find "$drive_c/users" -name "Tessavel-$1.log" 2>/dev/null | head -1)
+  if [ -z "$log" ]; then fail "no Tessavel-$1.log in %TEMP%"; return 0; fi
+  text_of_log "$log"
+}
+expect_setup_logged() {  # expect_setup_logged PROGRAM TEXT
+  local program=$1 text=$2 log
+  log=$(setup_log "$program")
+  grep -qF -- "$text" <<<"$log" || fail "Tessavel-$program.log holds no '$text':
+$log"
+}
+
+# The prefix made to report Windows 10 or 11 (build 22631): windows_prefix
+# 10|11. Its System32 (and on 64-bit Windows its SysWOW64) holds the tests'
+# powershell.exe of that bitness in PowerShell's folder, $win_system32 and
+# $win_syswow64, which records its command lines and answers as the test
+# tells it (setup/tests/programs/powershell_stand_in.cpp).
+windows_prefix() {
+  local version=$1 value view views=(/reg:32 /reg:64)
+  # Windows shares this key between its two views; Wine keeps one of each.
+  [ "${WINEARCH:-}" != win32 ] || views=("")
+  win winecfg -v win10 >/dev/null 2>&1 || fail "winecfg -v win10 failed"
+  if [ "$version" = 11 ]; then
+    for view in "${views[@]}"; do
+      for value in CurrentBuildNumber CurrentBuild; do
+        win reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v "$value" /t REG_SZ /d 22631 /f $view \
+          >/dev/null 2>&1 || fail "reg add $value $view failed"
+      done
+    done
   fi
-  echo "$test_name: passed"
+  win_system32=$drive_c/windows/system32/WindowsPowerShell/v1.0
+  win_syswow64=$drive_c/windows/syswow64/WindowsPowerShell/v1.0
+  mkdir -p "$win_system32"
+  if [ "${WINEARCH:-}" = win32 ]; then
+    cp "$powershell_x86" "$win_system32/powershell.exe"
+  else
+    cp "$powershell_x64" "$win_system32/powershell.exe"
+    mkdir -p "$win_syswow64"
+    cp "$powershell_x86" "$win_syswow64/powershell.exe"
+  fi
 }
 
 # The MSI's Windows 11 steps: the command line that starts one, as the MSI
