@@ -150,7 +150,8 @@ Section "Uninstall"
   ${EndIf}
   !insertmacro Log "Removing Tessavel from $INSTDIR"
 
-  ; The x86 view's last, as everywhere.
+  ; In the registration order (TESSAVEL_REGISTRATION_ORDER): the x86 view's
+  ; last, as everywhere.
   !insertmacro ForEachRegisteredFile UnregisterView
   ${If} $UnFailure != ""
     !insertmacro Log "$UnFailure"
