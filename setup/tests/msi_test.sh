@@ -1,12 +1,12 @@
 # The MSIs under Wine's msiexec, one row a fresh prefix of its own: the row is
 # this test's name after "msi.". Every msiexec run is silent (/qn) unless the
 # row asks for another UI level, and logs verbosely into the test's folder;
-# its exit code is checked (0 done, 1603
-# refused or failed, 3010 done and a restart due). Under Wine a program's
-# exit code reaches Linux cut to its low 8 bits (1603 as 67, 3010 as 194),
-# and Wine's log names no failed launch condition: a refusal is seen by its
-# exit code, by the property its message names (the log's closing list of
-# properties) and by nothing having changed. The messages themselves are
+# its exit code is checked (0 done, 1603 refused or failed, 1633 a platform
+# refused, 3010 done and a restart due). Under Wine a program's exit code
+# reaches Linux cut to its low 8 bits (1603 as 67, 3010 as 194), and Wine's
+# log names no failed launch condition: a refusal is seen by its exit code,
+# by the run ending in LaunchConditions with every other condition met (the
+# log's closing list of properties) and by nothing having changed. The messages themselves are
 # read back from the MSI by msi_read_back_test.sh.
 source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
