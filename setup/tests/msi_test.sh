@@ -105,7 +105,14 @@ wine_removal_differences='-HKEY_LOCAL_MACHINE\Software\Classes\*
 +HKEY_LOCAL_MACHINE\Software\Classes\Installer\Products
 +HKEY_LOCAL_MACHINE\Software\Classes\Installer\UpgradeCodes'
 
+# expect_removed CLASSES_BEFORE: nothing of the MSI's left, files and all.
 expect_removed() {
+  expect_registration_removed "$1"
+  expect_no_path "$linux_pf64"
+  expect_no_path "$linux_pf32"
+}
+# expect_registration_removed CLASSES_BEFORE: its registry writes gone.
+expect_registration_removed() {
   local before=$1
   classes >"$state/classes-after-removal.txt"
   { removed_lines "$before" "$state/classes-after-removal.txt" | sed 's/^/-/'
@@ -114,8 +121,6 @@ expect_removed() {
   [ ! -s "$state/unexpected.txt" ] || fail "HKLM\\Software\\Classes after removal differs from before the install:
 $(cat "$state/unexpected.txt")"
   [ -z "$(install_state)" ] || fail "HKLM\\Software\\Veskaro\\Tessavel is left: $(install_state)"
-  expect_no_path "$linux_pf64"
-  expect_no_path "$linux_pf32"
 }
 
 # Nothing of ours changed, after a refusal.
@@ -320,6 +325,33 @@ case $row in
     win cmd /c exit 0 >/dev/null
     expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
     expect_registered "$probe_x64" "$pf64\\Tessavel.dll" ;;
+  uninstall_in_use)
+    # Removal while a process of each bitness holds its DLL. Windows
+    # Installer removes the registration at once, the DLLs at the next
+    # restart, and says so: 3010 with REBOOT=ReallySuppress. Wine's msiexec
+    # ends with 0, removes the registration and the entry, and leaves both
+    # DLLs in their folders with nothing due at restart. So the row checks
+    # what both do (the registration, the state and the entry gone, the
+    # holders unharmed) and, for a DLL left, that its removal is due at
+    # restart, or says that it is not.
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    hold x64 "$hold_dll_x64" "$pf64\\Tessavel.dll" || true
+    hold x86 "$hold_dll_x86" "$pf32\\Tessavel.dll" || true
+    msiexec 0 uninstall /x "$product_x64" REBOOT=ReallySuppress
+    expect_registration_removed "$state/classes-before.txt"
+    [ -z "$(uninstall_entry "$product_x64")" ] || fail "the MSI's Uninstall entry is left"
+    pending=$(pending_renames)
+    for dll in "$pf64\\Tessavel.dll" "$pf32\\Tessavel.dll"; do
+      linux_dll=$drive_c/${dll#C:\\}
+      linux_dll=${linux_dll//\\//}
+      [ -e "$linux_dll" ] || continue
+      if ! grep -qiF -- "$dll" <<<"$pending"; then
+        echo "Wine's msiexec left $dll with nothing due at restart (Windows Installer removes it then)"
+      fi
+    done
+    release_holder x64
+    release_holder x86 ;;
   over_setup)
     # The setup owns Tessavel: the MSI refuses, names the setup's removal
     # command, and changes nothing.
