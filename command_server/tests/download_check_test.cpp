@@ -190,6 +190,8 @@ std::vector<Row> Rows() {
       {"our text of the same files", kAbcAndEmpty, ClipboardKind::kText,
        testing::ExpectedReport({{L"abc.txt", "abc"}, {L"empty.txt", ""}}).clipboardText, nullptr,
        Checked(L"the clipboard", allMatch), false},
+      {"our text of other files, left by the last run", {{L"abc.txt", "abc"}}, ClipboardKind::kText,
+       testing::ExpectedReport({{L"other.txt", "abc"}, {L"empty.txt", ""}}).clipboardText, nullptr, L"", false},
       {"our text of a file changed since", kAbcAndEmpty, ClipboardKind::kText,
        testing::ExpectedReport({{L"abc.txt", "abc"}, {L"empty.txt", "abc"}}).clipboardText, nullptr,
        Checked(L"the clipboard", L" abc.txt: matches (" + std::wstring(kAllAlgorithms) + L")\r\n empty.txt: DIFFERS (" +
