@@ -3,7 +3,8 @@
 // Wine; what Windows 11's menu asks of TessavelCommand.dll on the same
 // selections (GetState and GetTitle), beside Initialize; and the command on
 // many small files, beside what opening, reading and hashing them costs
-// alone. Natively, the parts that are platform-free.
+// alone; and what checking a download adds to the command on one small file.
+// Natively, the parts that are platform-free.
 //
 //   tessavel_selection_bench [--tsv] [ROUNDS]     (default: fastest of 3 rounds)
 //   tessavel_selection_bench --make-files FOLDER  (natively: the files a build's run needs)
@@ -14,12 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <cryptopp/cryptlib.h>
@@ -30,6 +33,7 @@
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "report/checksum_report.h"
+#include "report/download_check.h"
 #include "shellext/drop_list_block.h"
 #include "testing/algorithm_table.h"
 
@@ -39,6 +43,9 @@
 #include <shlobj.h>
 
 #include "bench/prebuilt_drop_list.h"
+#include "report/clipboard_reference.h"
+#include "report/clipboard_text.h"
+#include "win32/file_name_equality.h"
 #include "host/drop_list.h"
 #include "shellext/drop_list_reader.h"
 #include "tessavel_h.h"
@@ -171,6 +178,100 @@ void PrintSmallFiles(const FigureTable& table, int rounds) {
   table.Row("  1 KiB hashed eleven times in memory (us per file)", hashing, "%.1f");
   table.Row("  per-file overhead of the pipeline (us per file)", report - openReadClose - hashing, "%.1f");
   table.Row("BuildChecksumReport, 10,000 empty files (us per file)", reportEmpty, "%.1f");
+}
+
+// How names are compared: the file system's rule on Windows, exact elsewhere
+// (what the benchmark times is the check, not the comparison).
+bool BenchNamesEqual(std::wstring_view a, std::wstring_view b) {
+#ifdef _WIN32
+  return FileNamesEqual(a, b);
+#else
+  return a == b;
+#endif
+}
+
+// What checking a download adds to the command on one small file: the
+// report alone, as the command makes it with nothing to check, beside the
+// report that keeps its digests and the check of a digest (as copied from a
+// download page) or of a list of 1,000 lines (a distribution's SHA256SUMS),
+// and on Windows reading the clipboard. Each figure is the mean of a run of
+// repeats, the fastest run of `rounds`.
+void PrintDownloadCheck(const FigureTable& table, int rounds) {
+  constexpr int kRepeats = 500;
+  // Opening a small file under Wine varies by tens of microseconds from run
+  // to run: more rounds than elsewhere.
+  const int checkRounds = std::max(rounds, 7);
+  const std::vector<std::wstring> files = PathsOf(kKibibyteFiles, 1);
+  const auto perCommand = [&](const std::function<void()>& work) {
+    return FastestOf(checkRounds, [] {}, [&] {
+             for (int i = 0; i < kRepeats; ++i) work();
+           }) * 1e6 / kRepeats;
+  };
+
+  ComputedDigests computed;
+  BuildChecksumReport(files, computed);
+  if (computed.digests.size() != 1 || computed.digests[0].size() != 11) throw std::runtime_error("no digests");
+  const std::wstring sha256 = computed.digests[0][7];
+  // The check reads no file: it is handed the file's name in a Windows path
+  // on every target, so that natively, where the path has forward slashes,
+  // it names the file as on Windows.
+  const std::wstring name = files[0].substr(files[0].find_last_of(L"\\/") + 1);
+  const std::vector<std::wstring> checkedFiles = {L"C:\\Downloads\\" + name};
+  std::wstring list;
+  for (int line = 0; line < 1000; ++line) {
+    wchar_t other[32];
+    std::swprintf(other, 32, L"file%04d.iso", line);
+    list += std::wstring(64, L"0123456789abcdef"[line % 16]) + L"  " + other + L"\n";
+  }
+  list += sha256 + L"  " + name + L"\n";
+  const std::vector<ReferenceSource> digestSource = {{L"", L"", sha256}};
+  const std::vector<ReferenceSource> listSource = {{L"", L"", list}};
+  const auto check = [&](const std::vector<ReferenceSource>& sources, const std::wstring& expected) {
+    DownloadCheck result = CheckDownloads(sources, checkedFiles, computed, BenchNamesEqual);
+    if (result.warns || result.paragraphs.find(expected) == std::wstring::npos) {
+      throw std::runtime_error("the check did not find the file's digest");
+    }
+  };
+  const std::wstring digestFound = L"matches: SHA-256 of " + name;
+  const std::wstring listFound = L" " + name + L": matches (SHA-256)";
+
+  std::size_t length = 0;
+  const double reportAlone = perCommand([&] { length += BuildChecksumReport(files).summaryText.size(); });
+  const double withDigest = perCommand([&] {
+    ComputedDigests kept;
+    length += BuildChecksumReport(files, kept).summaryText.size();
+    check(digestSource, digestFound);
+  });
+  const double withList = perCommand([&] {
+    ComputedDigests kept;
+    length += BuildChecksumReport(files, kept).summaryText.size();
+    check(listSource, listFound);
+  });
+  const double digestCheck = perCommand([&] { check(digestSource, digestFound); });
+  const double listCheck = perCommand([&] { check(listSource, listFound); });
+  if (length == 0) throw std::runtime_error("no report");
+
+  table.Row("command's report, one 1 KiB file, nothing to check (us)", reportAlone, "%.1f");
+  table.Row("  the same with a digest checked (us)", withDigest, "%.1f");
+  table.Row("  the same with a 1,000-line list checked (us)", withList, "%.1f");
+  table.Row("  the digest's check alone (us)", digestCheck, "%.2f");
+  table.Row("  the 1,000-line list's check alone (us)", listCheck, "%.1f");
+  double clipboardRead = 0;
+#ifdef _WIN32
+  // Beside what every command does with the clipboard: its report placed.
+  const std::wstring report = BuildChecksumReport(files).clipboardText;
+  const double placed = perCommand([&] {
+    if (!SetClipboardText(nullptr, report)) throw std::runtime_error("the clipboard took no text");
+  });
+  if (!SetClipboardText(nullptr, sha256)) throw std::runtime_error("the clipboard took no text");
+  clipboardRead = perCommand([&] {
+    if (ReadClipboardReference() != sha256) throw std::runtime_error("the clipboard's text was not read");
+  });
+  table.Row("  the clipboard's digest read (us)", clipboardRead, "%.1f");
+  table.Row("  the report placed, as every command does (us)", placed, "%.1f");
+#endif
+  table.Row("  the digest's read and check / the report alone (%)", (digestCheck + clipboardRead) / reportAlone * 100,
+            "%.1f");
 }
 
 #ifdef _WIN32
@@ -413,6 +514,7 @@ int Run(bool tsv, int rounds) {
 #endif
   PrintSelectionReading(table, rounds);
   PrintSmallFiles(table, rounds);
+  PrintDownloadCheck(table, rounds);
   return 0;
 }
 

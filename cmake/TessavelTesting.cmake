@@ -1,4 +1,5 @@
-# tessavel_add_test(NAME SOURCES file... [LIBRARIES lib...] [CLIPBOARD] [REGISTRATION] [TIMEOUT seconds])
+# tessavel_add_test(NAME SOURCES file... [LIBRARIES lib...] [CLIPBOARD] [REGISTRATION] [TIMEOUT seconds]
+#                   [FIXTURES fixture...])
 #
 # One GoogleTest program, its cases discovered by CTest when the tests run
 # (through Wine for the Windows targets). CLIPBOARD marks programs that use the
@@ -6,19 +7,25 @@
 # depend on it not being registered: both are state of the whole Wine prefix,
 # so CTest runs such cases one at a time. (One lock serves both: discovered
 # tests take a single lock name.) TIMEOUT bounds each case (120 s unless given).
+# FIXTURES names CTest fixtures whose set-up must run before every case.
 function(tessavel_add_test name)
   if(NOT TESSAVEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(PARSE_ARGV 1 arg "CLIPBOARD;REGISTRATION" "TIMEOUT" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "CLIPBOARD;REGISTRATION" "TIMEOUT" "SOURCES;LIBRARIES;FIXTURES")
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 120)
   endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_LIBRARIES} GTest::gtest GTest::gmock GTest::gtest_main)
   set(properties TIMEOUT ${arg_TIMEOUT})
+  set(fixtures ${arg_FIXTURES})
   if(WIN32)
-    list(APPEND properties FIXTURES_REQUIRED wine)
+    list(APPEND fixtures wine)
+  endif()
+  list(LENGTH fixtures fixture_count)
+  if(fixture_count EQUAL 1)
+    list(APPEND properties FIXTURES_REQUIRED ${fixtures})
   endif()
   if(TESSAVEL_WINE_RUN_HOST_CPU)
     list(APPEND properties ENVIRONMENT TESSAVEL_EXPECTED_SHA=armv8)
@@ -31,6 +38,15 @@ function(tessavel_add_test name)
     DISCOVERY_TIMEOUT 120
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${properties})
+  if(fixture_count GREATER 1)
+    # gtest_discover_tests splits a property's list into separate arguments,
+    # so a second fixture would be lost: the cases get their list of fixtures
+    # once they are discovered, from a file CTest reads after the discovery.
+    set(fixtures_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_fixtures.cmake)
+    file(GENERATE OUTPUT ${fixtures_file} CONTENT
+      "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES FIXTURES_REQUIRED \"${fixtures}\")\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${fixtures_file})
+  endif()
 endfunction()
 
 if(WIN32 AND TESSAVEL_TESTS)

@@ -113,7 +113,10 @@ void MessageBoxWatcher::Watch() {
   if (HWND textControl = GetDlgItem(box, kMessageTextId)) m_sighting.text = WindowText(textControl);
   HICON icon = nullptr;
   EnumChildWindows(box, FindIcon, reinterpret_cast<LPARAM>(&icon));
+  // The system's icons are shared: the box's is the very handle LoadIconW
+  // gives for it.
   m_sighting.informationIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_INFORMATION);
+  m_sighting.warningIcon = icon != nullptr && icon == LoadIconW(nullptr, IDI_WARNING);
   m_sighting.owner = GetWindow(box, GW_OWNER);
   m_sighting.ownerEnabled = m_sighting.owner != nullptr && IsWindowEnabled(m_sighting.owner);
   EnumChildWindows(box, CollectVisibleButton, reinterpret_cast<LPARAM>(&m_sighting.visibleButtons));

@@ -20,6 +20,7 @@ struct MessageBoxSighting {
   std::wstring caption;
   std::wstring text;
   bool informationIcon = false;
+  bool warningIcon = false;         // the system's warning (exclamation) icon
   HWND owner = nullptr;
   bool ownerEnabled = false;        // whether the owner could take input while the box was up
   std::vector<int> visibleButtons;  // control identifiers, in child order

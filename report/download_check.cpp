@@ -84,10 +84,10 @@ std::wstring FileLine(const std::wstring& fileName, const FileFindings& findings
   return line;
 }
 
-void WriteList(ParagraphWriter& writer, const ReferenceSource& source, const std::vector<ReferenceDigest>& entries,
+void WriteList(ParagraphWriter& writer, const ReferenceSource& source, const Reference& list,
                const std::vector<std::wstring>& files, const SelectedFileIndex& index,
                const DigestComparison& comparison, FileNameEquals equals) {
-  const std::vector<FileFindings> findings = FindingsOfList(entries, files.size(), index, comparison);
+  const std::vector<FileFindings> findings = FindingsOfList(list.digests, files.size(), index, comparison);
   const bool fromClipboard = source.listName.empty();
   bool namesAnother = false;
   for (std::size_t file = 0; file < files.size(); ++file) {
@@ -97,6 +97,10 @@ void WriteList(ParagraphWriter& writer, const ReferenceSource& source, const std
     namesAnother = namesAnother || (findings[file].named && !isTheList);
   }
   if (!namesAnother && !fromClipboard) return;
+  // Every run leaves our own report on the clipboard: one that names none of
+  // these files is what the last run placed, not a reference the user copied,
+  // and must not warn about a difference that nobody asked after.
+  if (!namesAnother && list.isReportText) return;
 
   writer.StartParagraph();
   writer.Line(L"Checked against " + (fromClipboard ? std::wstring(L"the clipboard") : source.listName) + L":", false);
@@ -128,7 +132,7 @@ DownloadCheck CheckDownloads(const std::vector<ReferenceSource>& sources, const 
       WriteOneDigest(writer, reference.digests.front(), files, comparison);
     } else if (reference.form == Reference::Form::kList) {
       if (!index) index.emplace(files, equals);
-      WriteList(writer, source, reference.digests, files, *index, comparison, equals);
+      WriteList(writer, source, reference, files, *index, comparison, equals);
     }
   }
   return check;

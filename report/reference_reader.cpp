@@ -206,7 +206,10 @@ Reference ReadReference(std::wstring_view text, std::wstring_view listName) {
     return reference;
   }
   reference.digests = ReadChecksumLines(text, listName);
-  if (reference.digests.empty()) reference.digests = ReadReportText(text);
+  if (reference.digests.empty()) {
+    reference.digests = ReadReportText(text);
+    reference.isReportText = !reference.digests.empty();
+  }
   if (!reference.digests.empty()) reference.form = Reference::Form::kList;
   return reference;
 }

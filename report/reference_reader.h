@@ -25,6 +25,8 @@ struct Reference {
   Form form = Form::kNone;
   // kOneDigest: the one digest; kList: every entry in the text's order.
   std::vector<ReferenceDigest> digests;
+  // kList: the list is a clipboard text of Tessavel's own.
+  bool isReportText = false;
 };
 
 // Reads `text` as

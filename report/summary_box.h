@@ -18,4 +18,12 @@ extern const wchar_t kSummaryCaption[];
 // success for a box nobody saw.
 HRESULT ShowSummary(HWND owner, const std::wstring& summary) noexcept;
 
+// The icon the box shows: information, as always, or a warning when a
+// download check found a difference.
+enum class SummaryIcon { kInformation, kWarning };
+
+// ShowSummary with the icon chosen; everything else (caption, the one OK
+// button, the owner, the result) as above.
+HRESULT ShowSummary(HWND owner, const std::wstring& summary, SummaryIcon icon) noexcept;
+
 }  // namespace tessavel

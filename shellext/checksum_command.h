@@ -1,6 +1,7 @@
-// The command of both menus, run on the calling thread: the report over the
-// files, the clipboard text placed, the summary shown. It returns when the
-// user has closed the box.
+// The command of both menus, run on the calling thread: the clipboard's text
+// and the selected checksum lists read, the report over the files, the
+// download checked against what was read, the clipboard text placed, the
+// summary shown. It returns when the user has closed the box.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,9 @@ namespace tessavel {
 // `files` in the order the report lists them; `owner` (may be null) owns the
 // clipboard and the box while it is a window, and once it is not (closed
 // during the hash, stale, garbage) neither has an owner (owner_window.h).
-// S_OK once the box has been closed; ShowSummary's failure when no box could
+// The summary ends with the download check's paragraphs, and the box shows
+// the warning icon when one found a difference; with nothing to check, both
+// are as they always were. S_OK once the box has been closed; ShowSummary's failure when no box could
 // be shown, whatever reached the clipboard. Throws std::bad_alloc when the
 // texts cannot be built.
 HRESULT RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files);

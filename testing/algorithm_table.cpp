@@ -36,4 +36,19 @@ std::vector<std::unique_ptr<CryptoPP::HashTransformation>> TableHashes() {
   return hashes;
 }
 
+std::vector<std::wstring> InMemoryDigests(const std::string& bytes) {
+  std::vector<std::wstring> digests;
+  for (const auto& hash : TableHashes()) {
+    std::vector<CryptoPP::byte> digest(hash->DigestSize());
+    hash->CalculateDigest(digest.data(), reinterpret_cast<const CryptoPP::byte*>(bytes.data()), bytes.size());
+    std::wstring hex;
+    for (CryptoPP::byte b : digest) {
+      hex += L"0123456789ABCDEF"[b >> 4];
+      hex += L"0123456789ABCDEF"[b & 0x0F];
+    }
+    digests.push_back(hex);
+  }
+  return digests;
+}
+
 }  // namespace tessavel::testing

@@ -20,4 +20,9 @@ const std::vector<std::size_t>& DigestTableLengths();
 // A fresh hash object of each algorithm, in table order.
 std::vector<std::unique_ptr<CryptoPP::HashTransformation>> TableHashes();
 
+// The eleven digests of `bytes` held in memory, in table order, in uppercase
+// hexadecimal as the engine gives them: computed by the library's hash
+// classes alone, for contents whose digests no standard publishes.
+std::vector<std::wstring> InMemoryDigests(const std::string& bytes);
+
 }  // namespace tessavel::testing

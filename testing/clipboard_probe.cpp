@@ -109,20 +109,38 @@ UINT SentinelFormat() {
   return format;
 }
 
-bool PlaceSentinel(const std::string& marker) {
+namespace {
+
+// Empties the clipboard and places `bytes` as they are in `format`.
+bool PlaceBlock(UINT format, const void* bytes, std::size_t size, const char* purpose) {
   std::optional<ClipboardGuard> clipboard;
-  if (!OpenForProbe(clipboard, "place the sentinel")) return false;
+  if (!OpenForProbe(clipboard, purpose)) return false;
   EmptyClipboard();
-  GlobalMemoryBlock block(GMEM_MOVEABLE, marker.size() + 1);
+  // GlobalAlloc refuses no size of 0, but a block of none cannot be locked.
+  GlobalMemoryBlock block(GMEM_MOVEABLE | GMEM_ZEROINIT, size == 0 ? 1 : size);
   if (!block) return false;
   {
     const LockedGlobal locked(block.Get());
     if (!locked) return false;
-    std::memcpy(locked.Data(), marker.c_str(), marker.size() + 1);
+    if (size != 0) std::memcpy(locked.Data(), bytes, size);
   }
-  if (!SetClipboardData(SentinelFormat(), block.Get())) return false;
+  if (!SetClipboardData(format, block.Get())) return false;
   block.Release();  // the clipboard's now
   return true;
+}
+
+}  // namespace
+
+bool PlaceSentinel(const std::string& marker) {
+  return PlaceBlock(SentinelFormat(), marker.c_str(), marker.size() + 1, "place the sentinel");
+}
+
+bool PlaceUnicodeText(const std::wstring& text) {
+  return PlaceBlock(CF_UNICODETEXT, text.c_str(), (text.size() + 1) * sizeof(wchar_t), "place a text");
+}
+
+bool PlaceUnicodeBlock(const std::string& bytes) {
+  return PlaceBlock(CF_UNICODETEXT, bytes.data(), bytes.size(), "place a text block");
 }
 
 std::string ReadSentinel() {

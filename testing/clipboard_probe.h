@@ -38,6 +38,13 @@ bool PlaceSentinel(const std::string& marker);
 // when the clipboard could not be opened).
 std::string ReadSentinel();
 
+// Replaces the clipboard's contents by CF_UNICODETEXT holding `text` and its
+// terminating zero, as a program the user copied from places it ...
+bool PlaceUnicodeText(const std::wstring& text);
+// ... or by a CF_UNICODETEXT block of exactly these bytes, which need not be
+// whole code units nor end in a zero. False if the clipboard could not be filled.
+bool PlaceUnicodeBlock(const std::string& bytes);
+
 // True when another thread can open the clipboard right now: nobody left it open.
 bool ClipboardIsFree();
 

@@ -1,6 +1,7 @@
 #include "testing/command_outcome.h"
 
 #include <optional>
+#include <utility>
 
 #include "testing/classic_handler.h"
 #include "testing/clipboard_probe.h"
@@ -22,21 +23,28 @@ CommandOutcome Outcome(HRESULT result, SummaryBoxWatcher& watcher) {
   return outcome;
 }
 
+std::function<void(HWND)> OnSeen(std::function<void()> onBoxSeen) {
+  if (!onBoxSeen) return nullptr;
+  return [onBoxSeen = std::move(onBoxSeen)](HWND) { onBoxSeen(); };
+}
+
 }  // namespace
 
-CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items) {
-  SummaryBoxWatcher watcher;
+CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items,
+                                     std::function<void()> onBoxSeen) {
+  SummaryBoxWatcher watcher(kSummaryBoxPatience, OnSeen(std::move(onBoxSeen)));
   const HRESULT result = command->Invoke(items, nullptr);
   return Outcome(result, watcher);
 }
 
 CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths,
-                                    HWND owner, const std::function<void()>& beforeChoosing) {
+                                    HWND owner, const std::function<void()>& beforeChoosing,
+                                    std::function<void()> onBoxSeen) {
   std::optional<DropListDataObject> selection;
   if (!paths.empty()) selection.emplace(paths);
   ComPtr<IContextMenu> contextMenu;
   if (FAILED(ReadyClassicHandler(classicServer, selection ? &*selection : nullptr, &contextMenu))) return {};
-  SummaryBoxWatcher watcher;
+  SummaryBoxWatcher watcher(kSummaryBoxPatience, OnSeen(std::move(onBoxSeen)));
   if (beforeChoosing) beforeChoosing();
   const HRESULT result = InvokeMenuCommand(contextMenu.Get(), 1, owner);
   return Outcome(result, watcher);

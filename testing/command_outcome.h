@@ -23,13 +23,18 @@ struct CommandOutcome {
   host::MessageBoxSighting box;
 };
 
-// IExplorerCommand::Invoke on `items`.
-CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items);
+// IExplorerCommand::Invoke on `items`. `onBoxSeen`, when given, is called
+// (on the watcher's thread) once the box has been read, before it is closed
+// and before the clipboard is read.
+CommandOutcome InvokeExplorerCommand(IExplorerCommand* command, IShellItemArray* items,
+                                     std::function<void()> onBoxSeen = {});
 // The classic handler of Tessavel.dll: Initialize on a drop list of `paths`
 // (none: no Initialize at all, the handler's list stays empty), then its
 // menu item chosen for the window `owner`; `beforeChoosing`, when given, is
-// called once the handler is ready, just before the item is chosen.
+// called once the handler is ready, just before the item is chosen;
+// `onBoxSeen` as above.
 CommandOutcome InvokeClassicCommand(const LoadedServer& classicServer, const std::vector<std::wstring>& paths,
-                                    HWND owner = nullptr, const std::function<void()>& beforeChoosing = {});
+                                    HWND owner = nullptr, const std::function<void()>& beforeChoosing = {},
+                                    std::function<void()> onBoxSeen = {});
 
 }  // namespace tessavel::testing

@@ -1,5 +1,8 @@
 #include "testing/expected_report.h"
 
+#include <utility>
+
+#include "testing/algorithm_table.h"
 #include "testing/published_vectors.h"
 
 namespace tessavel::testing {
@@ -21,9 +24,16 @@ ReportTexts ExpectedReport(const std::vector<ReportedFile>& files) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     texts.clipboardText += files[i].name + L"\r\n";
     texts.summaryText += files[i].name + L"\r\n";
-    for (const auto& digest : FullDigestsOf(files[i].contents)) {
-      const std::wstring algorithm = WideAscii(digest.algorithm);
-      const std::wstring digits = UppercaseWide(digest.digest);
+    std::vector<std::pair<std::wstring, std::wstring>> lines;  // algorithm, digits
+    if (files[i].unpublished) {
+      const std::vector<std::wstring> digests = InMemoryDigests(files[i].contents);
+      for (std::size_t j = 0; j < digests.size(); ++j) lines.emplace_back(WideAscii(DigestTableNames()[j]), digests[j]);
+    } else {
+      for (const auto& digest : FullDigestsOf(files[i].contents)) {
+        lines.emplace_back(WideAscii(digest.algorithm), UppercaseWide(digest.digest));
+      }
+    }
+    for (const auto& [algorithm, digits] : lines) {
       texts.clipboardText += algorithm + L": " + digits + L"\r\n";
       if (i < 2) texts.summaryText += L" " + algorithm + L": " + Shortened(digits) + L"\r\n";
     }

@@ -10,10 +10,13 @@
 namespace tessavel::testing {
 
 // A file of the report: its name and the message it holds, one of those whose
-// eleven digests are all published ("" and "abc").
+// eleven digests are all published ("" and "abc"). A file the test could not
+// choose (a checksum list a tool wrote) takes the digests of the library's
+// hash classes alone instead, when `unpublished` says so.
 struct ReportedFile {
   std::wstring name;
   std::string contents;
+  bool unpublished = false;
 };
 struct ReportTexts {
   std::wstring clipboardText;

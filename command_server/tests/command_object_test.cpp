@@ -162,8 +162,11 @@ TEST_F(ExplorerCommandObjectTest, NullOutputsAreRefusedAndANullItemArrayIsNoSele
 TEST_F(ExplorerCommandObjectTest, InvokeOnANullItemArrayRunsAsTheClassicCommandOnAnEmptyList) {
   testing::LoadedServer classic{testing::BuiltServerPath()};
   ASSERT_TRUE(classic.loaded());
+  // No text on the clipboard before either run: there is no download to check.
+  ASSERT_TRUE(testing::PlaceSentinel("before"));
   const testing::CommandOutcome expected = testing::InvokeClassicCommand(classic, {});
   ASSERT_TRUE(expected.box.seen);
+  ASSERT_TRUE(testing::PlaceSentinel("before"));
   const testing::CommandOutcome outcome = testing::InvokeExplorerCommand(m_command.Get(), nullptr);
   EXPECT_EQ(outcome.result, S_OK);
   EXPECT_TRUE(outcome.clipboardHasText);

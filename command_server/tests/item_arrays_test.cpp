@@ -172,6 +172,9 @@ TEST_P(ExplorerCommandItemArraysTest, TitleStateAndCommandAreTheClassicOnes) {
 
   testing::LoadedServer classicServer{testing::BuiltServerPath()};
   ASSERT_TRUE(classicServer.loaded()) << "LoadLibraryW failed with " << classicServer.loadError();
+  // No text on the clipboard for the classic command either: there is no
+  // download to check.
+  ASSERT_TRUE(testing::PlaceSentinel("before"));
   const testing::CommandOutcome classic = testing::InvokeClassicCommand(classicServer, fileSystemPaths);
   ASSERT_EQ(classic.result, S_OK);
   EXPECT_EQ(classic.clipboardText, expected.clipboardText) << "the classic command";

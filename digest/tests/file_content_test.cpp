@@ -17,23 +17,6 @@
 namespace tessavel::testing {
 namespace {
 
-// The eleven digests of `bytes` held in memory, in table order.
-std::vector<std::wstring> InMemoryDigests(const std::string& bytes) {
-  std::vector<std::wstring> digests;
-  for (const auto& hash : TableHashes()) {
-    std::vector<CryptoPP::byte> digest(hash->DigestSize());
-    hash->CalculateDigest(digest.data(), reinterpret_cast<const CryptoPP::byte*>(bytes.data()),
-                          bytes.size());
-    std::wstring hex;
-    for (CryptoPP::byte b : digest) {
-      hex += L"0123456789ABCDEF"[b >> 4];
-      hex += L"0123456789ABCDEF"[b & 0x0F];
-    }
-    digests.push_back(hex);
-  }
-  return digests;
-}
-
 // Every byte value turns up, CR, LF, 0x00 and 0x1A among them, in no
 // repeating pattern a piece boundary could hide in.
 std::string MixedBytes(std::size_t size) {

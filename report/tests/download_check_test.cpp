@@ -115,6 +115,8 @@ std::vector<CheckCase> Cases() {
        L"\r\nChecked against the clipboard:\r\n abc.txt: matches (" + kEveryAlgorithm + L")\r\n empty.txt: matches (" +
            kEveryAlgorithm + L")\r\n",
        false},
+      {"a Tessavel text of other files, left by the last run", {kAbc},
+       {Clipboard(ReportBlock(L"other.txt", "abc") + L"\r\n" + ReportBlock(L"empty.txt", ""))}, L"", false},
       {"a Tessavel text of a file changed since", {kAbc, kEmpty},
        {Clipboard(ReportBlock(L"abc.txt", "abc") + L"\r\n" + ReportBlock(L"empty.txt", "abc"))},
        L"\r\nChecked against the clipboard:\r\n abc.txt: matches (" + kEveryAlgorithm + L")\r\n empty.txt: DIFFERS (" +

@@ -21,6 +21,7 @@ using testing::TestWindow;
 
 void ExpectInformationBoxWithOkAlone(const testing::SummaryBoxSighting& box) {
   EXPECT_TRUE(box.informationIcon);
+  EXPECT_FALSE(box.warningIcon);
   EXPECT_EQ(box.visibleButtons, std::vector<int>{IDOK});
   EXPECT_TRUE(box.closedByOk);
   EXPECT_FALSE(box.forcedClosed);
@@ -75,6 +76,41 @@ TEST(ShowSummary, NoOwnerOrOneThatIsNoLongerAWindowGivesABoxOwnedByNone) {
     EXPECT_EQ(box.text, summary);
     EXPECT_EQ(box.owner, nullptr);
     ExpectInformationBoxWithOkAlone(box);
+  }
+  EXPECT_TRUE(NoDialogOfThisProcessIsOpen());
+}
+
+// A download check that found a difference shows the warning icon; the
+// caption, the one OK button and the owner stay as they are.
+TEST(ShowSummary, TheIconIsTheOneChosenAndNothingElseChanges) {
+  struct Row {
+    const char* label;
+    SummaryIcon icon;
+    bool information;
+    bool warning;
+  };
+  const Row rows[] = {
+      {"information", SummaryIcon::kInformation, true, false},
+      {"warning", SummaryIcon::kWarning, false, true},
+  };
+  const std::wstring summary =
+      L"The following was placed on the Windows Clipboard:\r\n\r\nabc.txt\r\n"
+      L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (SHA-256)\r\n";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    TestWindow owner;
+    ASSERT_NE(owner.get(), nullptr);
+    SummaryBoxWatcher watcher;
+    EXPECT_EQ(ShowSummary(owner.get(), summary, row.icon), S_OK);
+    const auto box = watcher.Finish();
+    ASSERT_TRUE(box.seen);
+    EXPECT_EQ(box.caption, L"File Checksum Results");
+    EXPECT_EQ(box.text, summary);
+    EXPECT_EQ(box.owner, owner.get());
+    EXPECT_EQ(box.informationIcon, row.information);
+    EXPECT_EQ(box.warningIcon, row.warning);
+    EXPECT_EQ(box.visibleButtons, std::vector<int>{IDOK});
+    EXPECT_TRUE(box.closedByOk);
   }
   EXPECT_TRUE(NoDialogOfThisProcessIsOpen());
 }

@@ -1,12 +1,12 @@
 # The MSIs under Wine's msiexec, one row a fresh prefix of its own: the row is
 # this test's name after "msi.". Every msiexec run is silent (/qn) unless the
 # row asks for another UI level, and logs verbosely into the test's folder;
-# its exit code is checked (0 done, 1603
-# refused or failed, 3010 done and a restart due). Under Wine a program's
-# exit code reaches Linux cut to its low 8 bits (1603 as 67, 3010 as 194),
-# and Wine's log names no failed launch condition: a refusal is seen by its
-# exit code, by the property its message names (the log's closing list of
-# properties) and by nothing having changed. The messages themselves are
+# its exit code is checked (0 done, 1603 refused or failed, 1633 a platform
+# refused, 3010 done and a restart due). Under Wine a program's exit code
+# reaches Linux cut to its low 8 bits (1603 as 67, 3010 as 194), and Wine's
+# log names no failed launch condition: a refusal is seen by its exit code,
+# by the run ending in LaunchConditions with every other condition met (the
+# log's closing list of properties) and by nothing having changed. The messages themselves are
 # read back from the MSI by msi_read_back_test.sh.
 source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
@@ -41,6 +41,24 @@ expect_ended_in() {
   local last
   last=$(sed -n 's/^Action start [0-9:]*: \(.*\)\.$/\1/p' "$last_log" | tail -n 1)
   [ "$last" = "$1" ] || fail "msiexec ($last_log) went on to $last, where $1 was to refuse"
+}
+expect_not_logged() { ! grep -qF -- "$1" "$last_log" || fail "the log of msiexec ($last_log) has: $1"; }
+
+# refused_by_launch_condition PROPERTY_LINE...: the last run stopped at
+# LaunchConditions (the last action it started, ended without success, so
+# nothing was costed or written), and of the MSI's launch conditions only
+# the one the row means can have refused: the log's closing list of
+# properties shows each other one met (each PROPERTY_LINE present, no
+# setup's folder found, no newer version found). Wine's log names no failed
+# condition, so this is how the row knows which refused.
+refused_by_launch_condition() {
+  expect_ended_in LaunchConditions
+  grep -q 'Action ended [0-9:]*: LaunchConditions\. Return value [^1]' "$last_log" ||
+    fail "LaunchConditions did not end in a refusal ($last_log)"
+  expect_not_logged "Property(S): TESSAVEL_SETUP_FOLDER = "
+  expect_not_logged "Property(S): WIX_DOWNGRADE_DETECTED = "
+  local line
+  for line in "$@"; do expect_logged "$line"; done
 }
 
 # Everything under HKLM\Software\Classes, both views, as lines: Wine's
@@ -87,7 +105,14 @@ wine_removal_differences='-HKEY_LOCAL_MACHINE\Software\Classes\*
 +HKEY_LOCAL_MACHINE\Software\Classes\Installer\Products
 +HKEY_LOCAL_MACHINE\Software\Classes\Installer\UpgradeCodes'
 
+# expect_removed CLASSES_BEFORE: nothing of the MSI's left, files and all.
 expect_removed() {
+  expect_registration_removed "$1"
+  expect_no_path "$linux_pf64"
+  expect_no_path "$linux_pf32"
+}
+# expect_registration_removed CLASSES_BEFORE: its registry writes gone.
+expect_registration_removed() {
   local before=$1
   classes >"$state/classes-after-removal.txt"
   { removed_lines "$before" "$state/classes-after-removal.txt" | sed 's/^/-/'
@@ -96,8 +121,6 @@ expect_removed() {
   [ ! -s "$state/unexpected.txt" ] || fail "HKLM\\Software\\Classes after removal differs from before the install:
 $(cat "$state/unexpected.txt")"
   [ -z "$(install_state)" ] || fail "HKLM\\Software\\Veskaro\\Tessavel is left: $(install_state)"
-  expect_no_path "$linux_pf64"
-  expect_no_path "$linux_pf32"
 }
 
 # Nothing of ours changed, after a refusal.
@@ -162,7 +185,7 @@ case $row in
     # The 32-bit MSI refuses 64-bit Windows before it changes anything.
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x86")"
-    expect_ended_in LaunchConditions
+    refused_by_launch_condition "Property(S): TESSAVEL_MACHINE = AMD64"
     expect_unchanged "$state/classes-before.txt" ;;
   x86_on_32)
     use_32bit_windows
@@ -174,24 +197,37 @@ case $row in
     expect_checksums_of_abc "$shellhost_x86"
     msiexec 0 uninstall /x "$product_x86"
     expect_removed "$state/classes-before.txt" ;;
+  x64_on_32)
+    # The x64 MSI on 32-bit Windows: Windows Installer refuses its platform
+    # (the summary's Template, x64) with 1633 before it reads the package's
+    # tables, so no launch condition's message is shown and the log stays
+    # empty; nothing changes.
+    use_32bit_windows
+    classes >"$state/classes-before.txt"
+    msiexec 1633 install /i "$(windows_path "$msi_x64")"
+    [ ! -s "$last_log" ] || fail "the refused run logged: $(head -5 "$last_log")"
+    expect_unchanged "$state/classes-before.txt" ;;
   arm64)
     # Wine cannot be ARM64; the machine's own PROCESSOR_ARCHITECTURE says it.
     win reg add 'HKLM\SYSTEM\CurrentControlSet\Control\Session Manager\Environment' /v PROCESSOR_ARCHITECTURE \
       /t REG_SZ /d ARM64 /f /reg:64 >/dev/null || fail "reg add PROCESSOR_ARCHITECTURE failed"
     classes >"$state/classes-before.txt"
     msiexec 1603 install /i "$(windows_path "$msi_x64")"
-    expect_ended_in LaunchConditions
+    refused_by_launch_condition "Property(S): VersionNT64 = "
     expect_unchanged "$state/classes-before.txt" ;;
-  installdir|installdir_basic_ui|installdir_full_ui)
+  installdir|installdir_basic_ui|installdir_reduced_ui|installdir_full_ui)
     # A folder given on the command line: the x64 DLL there, the x86 one in
     # its subfolder x86, as the setup's /D; stored, so that removal finds it.
-    # At every UI level: with a UI (/qb, or none given: the full UI), the UI
-    # sequence's CostFinalize fixes the folders before the execute sequence
-    # starts, so the folder actions run there too. The MSI has no dialogs of
+    # At every UI level: silent (/qn) and basic (/qb) run the execute
+    # sequence alone; reduced (/qr) and full (no /q) run the UI sequence
+    # first, whose CostFinalize fixes the folders before the execute sequence
+    # starts, so the folder actions run there too (without them these two
+    # rows put the x86 DLL in Program Files (x86)). The MSI has no dialogs of
     # its own: Wine's msiexec shows its progress under the test's X display
-    # and ends without an answer, as Windows Installer's basic UI does.
+    # and ends with no question to answer.
     case $row in
       installdir_basic_ui) ui=/qb ;;
+      installdir_reduced_ui) ui=/qr ;;
       installdir_full_ui) ui= ;;
     esac
     classes >"$state/classes-before.txt"
@@ -268,8 +304,10 @@ case $row in
     rm "$linux_pf64/Tessavel.dll"
     win reg delete "HKLM\\Software\\Classes\\CLSID\\$(clsid_create_hash)\\InprocServer32" /f /reg:64 >/dev/null ||
       fail "reg delete failed"
-    # Wine's msiexec answers /f with exit code 1 and does nothing; this is the
-    # same repair (/fomus) as properties.
+    # Wine's msiexec does not repair with /f: /fomus with the MSI's file
+    # ends with 1605 (unknown product), /fomus with the ProductCode with 1,
+    # and neither puts anything back. This is the same repair (/fomus) as
+    # properties.
     msiexec 0 repair /i "$(windows_path "$msi_x64")" REINSTALL=ALL REINSTALLMODE=omus
     expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
     expect_registered "$probe_x64" "$pf64\\Tessavel.dll"
@@ -287,6 +325,33 @@ case $row in
     win cmd /c exit 0 >/dev/null
     expect_same_file "$linux_pf64/Tessavel.dll" "$dll_x64"
     expect_registered "$probe_x64" "$pf64\\Tessavel.dll" ;;
+  uninstall_in_use)
+    # Removal while a process of each bitness holds its DLL. Windows
+    # Installer removes the registration at once, the DLLs at the next
+    # restart, and says so: 3010 with REBOOT=ReallySuppress. Wine's msiexec
+    # ends with 0, removes the registration and the entry, and leaves both
+    # DLLs in their folders with nothing due at restart. So the row checks
+    # what both do (the registration, the state and the entry gone, the
+    # holders unharmed) and, for a DLL left, that its removal is due at
+    # restart, or says that it is not.
+    classes >"$state/classes-before.txt"
+    msiexec 0 install /i "$(windows_path "$msi_x64")"
+    hold x64 "$hold_dll_x64" "$pf64\\Tessavel.dll" || true
+    hold x86 "$hold_dll_x86" "$pf32\\Tessavel.dll" || true
+    msiexec 0 uninstall /x "$product_x64" REBOOT=ReallySuppress
+    expect_registration_removed "$state/classes-before.txt"
+    [ -z "$(uninstall_entry "$product_x64")" ] || fail "the MSI's Uninstall entry is left"
+    pending=$(pending_renames)
+    for dll in "$pf64\\Tessavel.dll" "$pf32\\Tessavel.dll"; do
+      linux_dll=$drive_c/${dll#C:\\}
+      linux_dll=${linux_dll//\\//}
+      [ -e "$linux_dll" ] || continue
+      if ! grep -qiF -- "$dll" <<<"$pending"; then
+        echo "Wine's msiexec left $dll with nothing due at restart (Windows Installer removes it then)"
+      fi
+    done
+    release_holder x64
+    release_holder x86 ;;
   over_setup)
     # The setup owns Tessavel: the MSI refuses, names the setup's removal
     # command, and changes nothing.

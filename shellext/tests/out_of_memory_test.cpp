@@ -38,12 +38,15 @@ constexpr size_t kAllocationLimit = 100000;
 
 // `invoke` run with each of its allocations refused in turn, until a run
 // makes them all. A refused run answers E_OUTOFMEMORY before it shows the box
-// or touches the clipboard; any other run answers S_OK and shows the box.
-void ExpectEachRefusalBeforeTouchingAnything(const std::function<HRESULT()>& invoke) {
+// or changes the clipboard; any other run answers S_OK and shows the box.
+// The clipboard holds the sentinel, or `reference` as a text to check the
+// download against, so that the check's allocations are refused too.
+void ExpectEachRefusalBeforeTouchingAnything(const std::function<HRESULT()>& invoke,
+                                             const std::wstring* reference = nullptr) {
   size_t refusals = 0;
   bool ranToTheEnd = false;
   for (size_t allowed = 0; allowed < kAllocationLimit && !ranToTheEnd; ++allowed) {
-    ASSERT_TRUE(testing::PlaceSentinel("before"));
+    ASSERT_TRUE(reference ? testing::PlaceUnicodeText(*reference) : testing::PlaceSentinel("before"));
     SummaryBoxWatcher watcher;
     HRESULT result;
     bool fired;
@@ -58,7 +61,11 @@ void ExpectEachRefusalBeforeTouchingAnything(const std::function<HRESULT()>& inv
       ++refusals;
       ASSERT_TRUE(fired);
       ASSERT_FALSE(box.seen) << "allocation " << allowed;
-      ASSERT_EQ(testing::ReadSentinel(), "before") << "allocation " << allowed;
+      if (reference) {
+        ASSERT_TRUE(testing::ReadClipboardUnicodeText().text == *reference) << "allocation " << allowed;
+      } else {
+        ASSERT_EQ(testing::ReadSentinel(), "before") << "allocation " << allowed;
+      }
     } else {
       // A file whose digests could not be computed is reported, not refused.
       ASSERT_EQ(result, S_OK) << "allocation " << allowed;
@@ -107,19 +114,37 @@ TEST_F(OutOfMemoryTest, InitializeKeepsTheEarlierListWhenMemoryRunsOut) {
   EXPECT_GT(refusals, 0u);
 }
 
+// With nothing to check, and with a download to check as well: a digest on
+// the clipboard and a list among the selected files, read, compared and
+// reported, each allocation refused in turn.
 TEST_F(OutOfMemoryTest, InvokeCommandAnswersOutOfMemoryBeforeTouchingAnything) {
   m_folder.AddFile(L"only.txt", "abc");
-  auto selection = testing::ShellDataObject(m_folder.path(), {L"only.txt"});
-  ASSERT_TRUE(selection);
-  StackCreateHash object;
-  ASSERT_EQ(object.Initialize(nullptr, selection.Get(), nullptr), S_OK);
-  CMINVOKECOMMANDINFO info{};
-  info.cbSize = sizeof(info);
-  info.lpVerb = MAKEINTRESOURCEA(1);
+  m_folder.AddFile(L"only.txt.sha256", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad  only.txt\n");
+  const std::wstring digest = L"SHA-1: A9993E364706816ABA3E25717850C26C9CD0D89D";
+  struct Row {
+    const char* label;
+    std::vector<std::wstring> names;
+    const std::wstring* reference;
+  };
+  const Row rows[] = {
+      {"nothing to check", {L"only.txt"}, nullptr},
+      {"a digest on the clipboard and a list selected", {L"only.txt", L"only.txt.sha256"}, &digest},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    auto selection = testing::ShellDataObject(m_folder.path(), row.names);
+    ASSERT_TRUE(selection);
+    StackCreateHash object;
+    ASSERT_EQ(object.Initialize(nullptr, selection.Get(), nullptr), S_OK);
+    CMINVOKECOMMANDINFO info{};
+    info.cbSize = sizeof(info);
+    info.lpVerb = MAKEINTRESOURCEA(1);
 
-  ASSERT_NO_FATAL_FAILURE(ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }));
-  EXPECT_TRUE(testing::ClipboardIsFree());
-  EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEachRefusalBeforeTouchingAnything([&] { return object.InvokeCommand(&info); }, row.reference));
+    EXPECT_TRUE(testing::ClipboardIsFree());
+    EXPECT_TRUE(host::NoDialogOfThisProcessIsOpen());
+  }
 }
 
 TEST_F(OutOfMemoryTest, TheWindows11CommandsQuestionsAnswerOutOfMemory) {

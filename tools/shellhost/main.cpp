@@ -315,8 +315,8 @@ int Run(const Options& options) {
       const tessavel::host::MessageBoxSighting box = watcher.Finish();
       PrintLine(L"InvokeCommand: " + HexResult(hr));
       if (box.seen) {
-        PrintBlock(L"Message box \"" + box.caption + L"\"" + (box.informationIcon ? L" (information icon)" : L""),
-                   box.text);
+        const wchar_t* icon = box.informationIcon ? L" (information icon)" : box.warningIcon ? L" (warning icon)" : L"";
+        PrintBlock(L"Message box \"" + box.caption + L"\"" + icon, box.text);
       } else {
         PrintLine(L"No message box was shown.");
       }

@@ -10,6 +10,7 @@
 
 #include "server/tests/registration/server_fixture.h"
 #include "server/tests/registration/shellhost_output.h"
+#include "testing/clipboard_probe.h"
 #include "testing/published_vectors.h"
 
 namespace tessavel::testing {
@@ -120,6 +121,9 @@ class ExplorerPath : public ServerCopyTest {
       }
       EXPECT_FALSE(m_scratch.AddFile(file.relativePath, file.content).empty()) << "cannot write a sample file";
     }
+    // No text on the clipboard, whatever an earlier test left there: there is
+    // no download to check.
+    EXPECT_TRUE(testing::PlaceSentinel("no text"));
     std::vector<std::wstring> arguments;
     for (const auto& item : selection) arguments.push_back(m_scratch.PathOf(item));
     const ProgramRun run = RunProgram(ShellHostPath(), arguments, 90000);
