@@ -337,10 +337,16 @@ setup_log() {
   if [ -z "$log" ]; then fail "no Tessavel-$1.log in %TEMP%"; return 0; fi
   text_of_log "$log"
 }
-expect_setup_logged() {  # expect_setup_logged PROGRAM TEXT
-  local program=$1 text=$2 log
+# expect_setup_logged PROGRAM TEXT [last]: the log holds TEXT; with "last",
+# in the lines of its last run (from the line that names the run on), for a
+# test that runs the program again and again.
+expect_setup_logged() {
+  local program=$1 text=$2 runs=${3:-all} log
   log=$(setup_log "$program")
-  grep -qF -- "$text" <<<"$log" || fail "Tessavel-$program.log holds no '$text':
+  if [ "$runs" = last ]; then
+    log=$(awk '/^Tessavel [^ ]+ (setup|uninstaller): / { run = "" } { run = run $0 "\n" } END { printf "%s", run }' <<<"$log")
+  fi
+  grep -qF -- "$text" <<<"$log" || fail "Tessavel-$program.log ($runs runs) holds no '$text':
 $log"
 }
 

@@ -244,7 +244,7 @@ for folder in "${install_folders[@]}"; do
   expect_same_file "$linux_folder/TessavelPackage.ps1" "$package_script"
   expect_manifest_files_in "$linux_folder"
   [ "$(pending_renames)" = "$pending_before" ] || fail "the install left renames due at restart: $(pending_renames)"
-  while IFS= read -r line; do expect_setup_logged setup "$line"; done < <(outcome_lines "$outcome")
+  while IFS= read -r line; do expect_setup_logged setup "$line" last; done < <(outcome_lines "$outcome")
   [ "$outcome" != register_failed ] || ! setup_log setup | grep -qF "is missing" ||
     fail "a failed registration for the account counts as a missing entry"
   [[ $install_answers != *hang* ]] || expect_limit_kept "the setup" "$setup_seconds"
@@ -275,7 +275,7 @@ $expected"
   for file in "${installed_files[@]}"; do
     [ "$file" = uninstall.exe ] || expect_no_path "$linux_folder/$file"
   done
-  while IFS= read -r line; do expect_setup_logged uninstall "$line"; done < <(removal_lines "$removal_answers")
+  while IFS= read -r line; do expect_setup_logged uninstall "$line" last; done < <(removal_lines "$removal_answers")
   [[ $removal_answers != *hang* ]] || expect_limit_kept "the uninstaller" "$removal_seconds"
   if [ "$held" = yes ]; then
     release_holder command
