@@ -29,6 +29,7 @@ descendants() {
     descendants "$child"
   done
 }
+# shellcheck disable=SC2046 # one pid a word
 kill -KILL $(descendants "$inner") 2>/dev/null || true
 wait "$inner" 2>/dev/null || true
 waited=0
