@@ -82,3 +82,30 @@ function(tessavel_add_host_cpu_test name)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED wine_host_cpu ENVIRONMENT TESSAVEL_EXPECTED_SHA=plain)
 endfunction()
+
+# tessavel_add_fuzzer(NAME TEST test SOURCES file... [LIBRARIES lib...] RUNS n MAX_LEN n
+#                     DICT file [SEED_INPUTS file])
+#
+# A libFuzzer target over a reader of outside text, natively under ASan and
+# UBSan, and a bounded run of it with a fixed seed as the CTest test TEST.
+# Only SOURCES carry the coverage instrumentation: what the reader calls
+# comes linked from LIBRARIES. libFuzzer is clang's, so other compilers and
+# the Windows targets build no fuzzer.
+function(tessavel_add_fuzzer name)
+  if(NOT TESSAVEL_TESTS OR WIN32 OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TEST;RUNS;MAX_LEN;DICT;SEED_INPUTS" "SOURCES;LIBRARIES")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_LIBRARIES})
+  target_compile_options(${name} PRIVATE -O1 -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set(seed_inputs "")
+  if(arg_SEED_INPUTS)
+    set(seed_inputs -seed_inputs=${arg_SEED_INPUTS})
+  endif()
+  add_test(NAME ${arg_TEST}
+    COMMAND ${name} -runs=${arg_RUNS} -seed=1 -max_len=${arg_MAX_LEN} ${seed_inputs}
+      -dict=${arg_DICT} -artifact_prefix=${CMAKE_CURRENT_BINARY_DIR}/fuzz-)
+  set_tests_properties(${arg_TEST} PROPERTIES TIMEOUT 120)
+endfunction()
