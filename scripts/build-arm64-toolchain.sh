@@ -72,12 +72,15 @@ fetch() {
   cd "$work"
   apt-get source -qq --download-only mingw-w64 llvm-toolchain-16
   dpkg-source -x mingw-w64_*.dsc mingw-w64
-  # Only the runtimes' folders of LLVM's 1.6 GB tree are unpacked.
+  # Only the runtimes' folders of LLVM's 1.6 GB tree are unpacked. Member
+  # wildcards match across slashes, so '*/cmake' takes llvm/cmake too; tar
+  # fails on a pattern that matched nothing of its own, as a second
+  # '*/llvm/cmake' would.
   local tarball
   tarball=$(ls llvm-toolchain-16_*.orig.tar.xz)
   mkdir llvm
   tar -xJf "$tarball" -C llvm --strip-components=1 --wildcards \
-    '*/runtimes' '*/cmake' '*/libcxx' '*/libcxxabi' '*/libunwind' '*/compiler-rt' '*/llvm/cmake' '*/llvm/utils/llvm-lit'
+    '*/runtimes' '*/cmake' '*/libcxx' '*/libcxxabi' '*/libunwind' '*/compiler-rt' '*/llvm/utils/llvm-lit'
   rm -f ./*.tar.* ./*.dsc
 }
 step "Fetching the source packages of mingw-w64 and LLVM's runtimes" fetch
