@@ -1,5 +1,6 @@
 #include "digest/compute_digests.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -34,17 +35,37 @@ struct DigestHashes {
   CryptoPP::Whirlpool whirlpool;
 };
 
+// The caller of the overload without progress: it never stops a read.
+class ReadToTheEnd final : public ReadProgress {
+ public:
+  bool ContinueReading(std::uint64_t /*bytesRead*/) noexcept override { return true; }
+};
+
 // Reads the file from start to end through `routes`, which passes to the file
-// source and dies with it. True only when every byte was read: an unopened
+// source and dies with it, one piece of the switch's size at a time, asking
+// `progress` after each. Computed only when every byte was read: an unopened
 // stream would otherwise hash as an empty file, and a read that failed
 // part-way as a shorter one.
-bool PumpWholeFile(const std::wstring& path, std::unique_ptr<CryptoPP::ChannelSwitch> routes) {
+DigestOutcome PumpWholeFile(const std::wstring& path, std::unique_ptr<CryptoPP::ChannelSwitch> routes,
+                            ReadProgress& progress) {
   DiskFileStream file;
   if (!OpenForBinaryReading(path, file)) {
-    return false;
+    return DigestOutcome::kUnreadable;
   }
-  CryptoPP::FileSource source(file, /*pumpAll=*/true, routes.release());
-  return file.eof() && !file.bad();
+  CryptoPP::FileSource source(file, /*pumpAll=*/false, routes.release());
+  std::uint64_t bytesRead = 0;
+  // A piece that brings nothing is the end of the file, or a failed read,
+  // which the stream's state tells apart below.
+  while (const CryptoPP::lword piece = source.Pump(LargePieceChannelSwitch::kPieceSize)) {
+    bytesRead += piece;
+    if (!progress.ContinueReading(bytesRead)) {
+      return DigestOutcome::kStopped;
+    }
+  }
+  // Nothing is left to read: this signals the end of the message, whereupon
+  // every filter finishes its digest.
+  source.PumpAll();
+  return file.eof() && !file.bad() ? DigestOutcome::kComputed : DigestOutcome::kUnreadable;
 }
 
 }  // namespace
@@ -52,6 +73,14 @@ bool PumpWholeFile(const std::wstring& path, std::unique_ptr<CryptoPP::ChannelSw
 bool ComputeDigests(const std::wstring& path,
                     std::vector<std::wstring>& names,
                     std::vector<std::wstring>& digests) {
+  ReadToTheEnd toTheEnd;
+  return ComputeDigests(path, names, digests, toTheEnd) == DigestOutcome::kComputed;
+}
+
+DigestOutcome ComputeDigests(const std::wstring& path,
+                             std::vector<std::wstring>& names,
+                             std::vector<std::wstring>& digests,
+                             ReadProgress& progress) {
   try {
     DigestHashes hashes;
     // Library defaults: no attachment of their own, so each filter keeps its
@@ -70,8 +99,9 @@ bool ComputeDigests(const std::wstring& path,
     for (CryptoPP::HashFilter& filter : filters) {
       routes->AddDefaultRoute(filter);
     }
-    if (!PumpWholeFile(path, std::move(routes))) {
-      return false;
+    const DigestOutcome read = PumpWholeFile(path, std::move(routes), progress);
+    if (read != DigestOutcome::kComputed) {
+      return read;
     }
 
     // The new lists are built aside and moved in at the end, so that running
@@ -89,12 +119,12 @@ bool ComputeDigests(const std::wstring& path,
     }
     names = std::move(newNames);
     digests = std::move(newDigests);
-    return true;
+    return DigestOutcome::kComputed;
   } catch (...) {
     // Whatever went wrong (the library's own exceptions when opening or
-    // reading fails, memory running out, anything else) ends alike: false,
-    // with the caller's lists untouched; the cause is not passed on.
-    return false;
+    // reading fails, memory running out, anything else) ends alike: a file
+    // not read, with the caller's lists untouched; the cause is not passed on.
+    return DigestOutcome::kUnreadable;
   }
 }
 

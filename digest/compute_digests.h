@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "digest/read_progress.h"
 #include "digest/string_conversion.h"
 
 namespace tessavel {
@@ -16,5 +17,19 @@ namespace tessavel {
 bool ComputeDigests(const std::wstring& path,
                     std::vector<std::wstring>& names,
                     std::vector<std::wstring>& digests);
+
+// How a read that reports its progress ended.
+enum class DigestOutcome {
+  kComputed,    // read to its end: both lists replaced
+  kUnreadable,  // not read to its end: both lists as they were
+  kStopped,     // `progress` asked to stop: both lists as they were
+};
+
+// The same, asking `progress` between pieces of at least 64 KiB whether to go
+// on. The digests are those of the overload above, byte for byte.
+DigestOutcome ComputeDigests(const std::wstring& path,
+                             std::vector<std::wstring>& names,
+                             std::vector<std::wstring>& digests,
+                             ReadProgress& progress);
 
 }  // namespace tessavel

@@ -1,5 +1,7 @@
 #include "report/checksum_report.h"
 
+#include <cstdint>
+
 #include "digest/compute_digests.h"
 
 namespace tessavel {
@@ -51,6 +53,13 @@ void ReserveForAllFiles(std::wstring& clipboardText, const std::vector<std::wstr
   clipboardText.reserve(total);
 }
 
+// The caller of the overloads without progress: it never stops the report.
+class ReportToTheEnd final : public ReportProgress {
+ public:
+  bool StartingFile(std::size_t /*index*/) noexcept override { return true; }
+  bool ContinueReading(std::uint64_t /*bytesRead*/) noexcept override { return true; }
+};
+
 }  // namespace
 
 ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files) {
@@ -59,6 +68,12 @@ ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files) {
 }
 
 ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files, ComputedDigests& computed) {
+  ReportToTheEnd toTheEnd;
+  return *BuildChecksumReport(files, computed, toTheEnd);
+}
+
+std::optional<ChecksumReport> BuildChecksumReport(const std::vector<std::wstring>& files, ComputedDigests& computed,
+                                                  ReportProgress& progress) {
   computed = ComputedDigests{};
   computed.digests.resize(files.size());
   ChecksumReport report;
@@ -75,9 +90,15 @@ ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files, Compu
     const std::size_t digestLinesStart = report.clipboardText.size();
     AppendLine(report.summaryText, fileName);
 
+    const DigestOutcome outcome = progress.StartingFile(i) ? ComputeDigests(files[i], names, digests, progress)
+                                                           : DigestOutcome::kStopped;
+    if (outcome == DigestOutcome::kStopped) {
+      computed = ComputedDigests{};
+      return std::nullopt;
+    }
     // A failed call leaves the previous file's digests in the lists: they
     // must never stand under this file's name.
-    if (!ComputeDigests(files[i], names, digests)) {
+    if (outcome == DigestOutcome::kUnreadable) {
       AppendLine(report.clipboardText, kUnreadableLine);
       AppendLine(report.summaryText, std::wstring(L" ") + kUnreadableLine);
     } else {

@@ -2,10 +2,12 @@
 // shortened summary shown in the message box.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "report/computed_digests.h"
+#include "report/report_progress.h"
 
 namespace tessavel {
 
@@ -19,6 +21,10 @@ ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files);
 // The same, also handing back every digest it computed, so that the download
 // check needs no second read.
 ChecksumReport BuildChecksumReport(const std::vector<std::wstring>& files, ComputedDigests& computed);
+// The same, telling `progress` of every file and piece read; nothing when
+// `progress` stopped it, and then `computed` holds nothing either.
+std::optional<ChecksumReport> BuildChecksumReport(const std::vector<std::wstring>& files, ComputedDigests& computed,
+                                                  ReportProgress& progress);
 
 // The final component of a path: everything after the last backslash.
 std::wstring GetFileName(const std::wstring& path);

@@ -1,5 +1,6 @@
 // Files are hashed byte for byte, whatever their size and content: checked
 // against the hash classes of the library fed the same bytes from memory.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,6 +39,21 @@ std::vector<std::wstring> FileDigests(const std::wstring& path) {
   return digests;
 }
 
+// Records what the engine tells between pieces, and stops the read once
+// `stopAfter` bytes have been read, if ever.
+class RecordedProgress final : public ReadProgress {
+ public:
+  explicit RecordedProgress(std::uint64_t stopAfter = UINT64_MAX) : m_stopAfter(stopAfter) {}
+  bool ContinueReading(std::uint64_t bytesRead) noexcept override {
+    reports.push_back(bytesRead);
+    return bytesRead < m_stopAfter;
+  }
+  std::vector<std::uint64_t> reports;
+
+ private:
+  std::uint64_t m_stopAfter;
+};
+
 class FileSizeTest : public ::testing::TestWithParam<std::size_t> {};
 
 // Sizes on both sides of the 64- and 128-byte blocks, of the last block's
@@ -45,7 +61,24 @@ class FileSizeTest : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(FileSizeTest, EveryByteIsHashedOnce) {
   const std::string bytes = MixedBytes(GetParam());
   TempFolder folder;
-  EXPECT_EQ(FileDigests(folder.AddFile(L"sized.bin", bytes)), InMemoryDigests(bytes));
+  const std::wstring path = folder.AddFile(L"sized.bin", bytes);
+  EXPECT_EQ(FileDigests(path), InMemoryDigests(bytes));
+
+  // Asked between pieces, the engine gives the same digests, and tells of
+  // every piece: whole pieces but the last, the count rising to the size.
+  std::vector<std::wstring> names;
+  std::vector<std::wstring> digests;
+  RecordedProgress progress;
+  EXPECT_EQ(ComputeDigests(path, names, digests, progress), DigestOutcome::kComputed);
+  EXPECT_EQ(digests, InMemoryDigests(bytes));
+  std::uint64_t before = 0;
+  for (std::size_t i = 0; i < progress.reports.size(); ++i) {
+    const std::uint64_t piece = progress.reports[i] - before;
+    EXPECT_TRUE(piece == LargePieceChannelSwitch::kPieceSize || (i + 1 == progress.reports.size() && piece > 0))
+        << "piece " << i << " of " << piece << " bytes";
+    before = progress.reports[i];
+  }
+  EXPECT_EQ(before, bytes.size());
 }
 
 constexpr std::size_t kPiece = LargePieceChannelSwitch::kPieceSize;
@@ -75,6 +108,30 @@ TEST(FileContent, SuccessReplacesWhateverTheListsHeld) {
   ASSERT_TRUE(ComputeDigests(folder.AddFile(L"empty.txt", ""), names, digests));
   EXPECT_EQ(names.size(), 11u);
   EXPECT_EQ(digests, InMemoryDigests(""));
+}
+
+// A read stopped between pieces computes nothing and leaves the lists alone;
+// one that is never stopped is not told apart from a file that is unreadable.
+TEST(FileContent, AStoppedReadLeavesTheListsAsTheyWere) {
+  TempFolder folder;
+  const std::string bytes = MixedBytes(3 * LargePieceChannelSwitch::kPieceSize);
+  const std::wstring path = folder.AddFile(L"three pieces.bin", bytes);
+  std::vector<std::wstring> names{L"old name"};
+  std::vector<std::wstring> digests{L"old digest"};
+
+  RecordedProgress stopsAtOnce(1);
+  EXPECT_EQ(ComputeDigests(path, names, digests, stopsAtOnce), DigestOutcome::kStopped);
+  EXPECT_EQ(stopsAtOnce.reports, std::vector<std::uint64_t>{LargePieceChannelSwitch::kPieceSize});
+  RecordedProgress stopsAtTheLastPiece(bytes.size());
+  EXPECT_EQ(ComputeDigests(path, names, digests, stopsAtTheLastPiece), DigestOutcome::kStopped);
+  EXPECT_EQ(names, std::vector<std::wstring>{L"old name"});
+  EXPECT_EQ(digests, std::vector<std::wstring>{L"old digest"});
+
+  RecordedProgress neverAsked;
+  EXPECT_EQ(ComputeDigests(folder.PathOf(L"missing.bin"), names, digests, neverAsked),
+            DigestOutcome::kUnreadable);
+  EXPECT_TRUE(neverAsked.reports.empty());
+  EXPECT_EQ(digests, std::vector<std::wstring>{L"old digest"});
 }
 
 }  // namespace

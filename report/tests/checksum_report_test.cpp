@@ -1,6 +1,8 @@
 // The clipboard text and the summary text of the checksum command, laid out
 // for lists of every length, from files whose digests the standards publish.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,47 @@ TEST_F(ChecksumReportTest, HandsBackWhatItComputed) {
   BuildChecksumReport({Missing(L"y.txt")}, computed);
   EXPECT_TRUE(computed.names.empty());
   EXPECT_EQ(computed.digests, std::vector<std::vector<std::wstring>>(1));
+}
+
+// Tells of each file before reading it and of its pieces while it is read;
+// answers false from the start of file `stopAt` on.
+class RecordedReportProgress final : public ReportProgress {
+ public:
+  explicit RecordedReportProgress(std::size_t stopAt = SIZE_MAX) : m_stopAt(stopAt) {}
+  bool StartingFile(std::size_t index) noexcept override {
+    events.push_back(L"file " + std::to_wstring(index));
+    return index < m_stopAt;
+  }
+  bool ContinueReading(std::uint64_t bytesRead) noexcept override {
+    events.push_back(std::to_wstring(bytesRead) + L" bytes");
+    return true;
+  }
+  std::vector<std::wstring> events;
+
+ private:
+  std::size_t m_stopAt;
+};
+
+// With progress the report is the same; stopped, it is none, and what it had
+// computed is gone with it.
+TEST_F(ChecksumReportTest, ProgressIsToldOfEveryFileAndCanStopTheReport) {
+  const std::vector<std::wstring> files = {Abc(L"a.txt"), Missing(L"x.txt"), Empty(L"b.txt")};
+  ComputedDigests computed;
+  RecordedReportProgress toTheEnd;
+  const std::optional<ChecksumReport> report = BuildChecksumReport(files, computed, toTheEnd);
+  ASSERT_TRUE(report);
+  const ChecksumReport plain = BuildChecksumReport(files);
+  EXPECT_EQ(report->clipboardText, plain.clipboardText);
+  EXPECT_EQ(report->summaryText, plain.summaryText);
+  EXPECT_EQ(computed.digests.size(), 3u);
+  // The missing file has no piece, the empty one none either.
+  EXPECT_EQ(toTheEnd.events, (std::vector<std::wstring>{L"file 0", L"3 bytes", L"file 1", L"file 2"}));
+
+  RecordedReportProgress stopsAtTheSecond(1);
+  EXPECT_FALSE(BuildChecksumReport(files, computed, stopsAtTheSecond));
+  EXPECT_EQ(stopsAtTheSecond.events, (std::vector<std::wstring>{L"file 0", L"3 bytes", L"file 1"}));
+  EXPECT_TRUE(computed.names.empty());
+  EXPECT_TRUE(computed.digests.empty());
 }
 
 TEST_F(ChecksumReportTest, RefusedClipboardChangesOnlyTheFirstLine) {
