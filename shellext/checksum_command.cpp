@@ -9,10 +9,15 @@
 #include "report/download_check.h"
 #include "report/selected_lists.h"
 #include "report/summary_box.h"
+#include "shellext/command_progress.h"
 #include "win32/file_name_equality.h"
 
 namespace tessavel {
 namespace {
+
+// How long the command works before it shows its progress: work that ends
+// sooner looks as it always did.
+constexpr std::chrono::milliseconds kProgressDialogDelay = std::chrono::seconds(1);
 
 // What the download is checked against: the clipboard's text first, read
 // before any file (the report is about to replace it), then the checksum
@@ -29,16 +34,21 @@ std::vector<ReferenceSource> ReadReferences(const std::vector<std::wstring>& fil
 }  // namespace
 
 HRESULT RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files) {
+  return RunChecksumCommand(owner, files, kProgressDialogDelay);
+}
+
+HRESULT RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files,
+                           std::chrono::milliseconds progressDialogDelay) {
+  CommandProgress progress(files, progressDialogDelay);
   const std::vector<ReferenceSource> references = ReadReferences(files);
-  ChecksumReport report;
+  ComputedDigests computed;
+  std::optional<ChecksumReport> built = BuildChecksumReport(files, computed, progress);
+  progress.Close();
+  // Cancelled: the clipboard keeps what it held, and no box says otherwise.
+  if (!built) return HRESULT_FROM_WIN32(ERROR_CANCELLED);
+  ChecksumReport& report = *built;
   SummaryIcon icon = SummaryIcon::kInformation;
-  if (references.empty()) {
-    // Nothing to check against: the report as always, without keeping every
-    // file's digests for a check that will not come.
-    report = BuildChecksumReport(files);
-  } else {
-    ComputedDigests computed;
-    report = BuildChecksumReport(files, computed);
+  if (!references.empty()) {
     const DownloadCheck check = CheckDownloads(references, files, computed, FileNamesEqual);
     report.summaryText += check.paragraphs;
     if (check.warns) icon = SummaryIcon::kWarning;

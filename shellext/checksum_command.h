@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ namespace tessavel {
 // are as they always were. S_OK once the box has been closed; ShowSummary's failure when no box could
 // be shown, whatever reached the clipboard. Throws std::bad_alloc when the
 // texts cannot be built.
+//
+// Once it has worked for a second with files or bytes left, it shows the
+// shell's progress dialog (command_progress.h), gone again before the
+// clipboard is set. Cancel there stops it: nothing placed, no box, and
+// HRESULT_FROM_WIN32(ERROR_CANCELLED).
 HRESULT RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files);
+// The same with the dialog due after `progressDialogDelay`, so that a test
+// need not hash a second's worth to see it.
+HRESULT RunChecksumCommand(HWND owner, const std::vector<std::wstring>& files,
+                           std::chrono::milliseconds progressDialogDelay);
 
 }  // namespace tessavel

@@ -1,6 +1,7 @@
 #include "testing/temp_folder.h"
 
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
 
 #ifdef _WIN32
@@ -93,6 +94,16 @@ bool MakeFile(const std::wstring& path, const std::string& bytes) {
   return CloseHandle(file) && whole;
 }
 
+bool MakeSizedFile(const std::wstring& path, std::uint64_t size) {
+  HANDLE file = CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  LARGE_INTEGER end{};
+  end.QuadPart = static_cast<LONGLONG>(size);
+  const bool sized = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+  return CloseHandle(file) && sized;
+}
+
 bool CopyTo(const std::wstring& source, const std::wstring& path) {
   return CopyFileW(source.c_str(), LongForm(path).c_str(), FALSE) != FALSE;
 }
@@ -123,6 +134,13 @@ bool MakeFile(const std::wstring& path, const std::string& bytes) {
   } catch (const std::runtime_error&) {
     return false;
   }
+}
+
+bool MakeSizedFile(const std::wstring& path, std::uint64_t size) {
+  if (!MakeFile(path, std::string())) return false;
+  std::error_code error;
+  std::filesystem::resize_file(PathFromWide(path), size, error);
+  return !error;
 }
 
 bool CopyTo(const std::wstring& source, const std::wstring& path) {
@@ -170,6 +188,11 @@ std::wstring TempFolder::FullPath(const std::wstring& relative) const {
 std::wstring TempFolder::AddFile(const std::wstring& relative, const std::string& bytes) const {
   const std::wstring path = FullPath(relative);
   return MakeFile(path, bytes) ? path : std::wstring();
+}
+
+std::wstring TempFolder::AddFileOfSize(const std::wstring& relative, std::uint64_t size) const {
+  const std::wstring path = FullPath(relative);
+  return MakeSizedFile(path, size) ? path : std::wstring();
 }
 
 std::wstring TempFolder::AddFolder(const std::wstring& relative) const {

@@ -7,6 +7,7 @@
 // it hands out stay plain, as the shell would give them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tessavel::testing {
@@ -32,6 +33,10 @@ class TempFolder {
   // the \\?\ form, and returns the full path it made, or nothing on failure.
   // Writes `bytes` as they are to the file, creating or replacing it.
   std::wstring AddFile(const std::wstring& relative, const std::string& bytes = "contents\n") const;
+  // A file of `size` zero bytes, made without writing them: the file system
+  // keeps it sparse (Wine's files are Linux files), so a test can hash
+  // gigabytes it never stored.
+  std::wstring AddFileOfSize(const std::wstring& relative, std::uint64_t size) const;
   // Creates the folder and any parents it lacks.
   std::wstring AddFolder(const std::wstring& relative) const;
   // Copies the file `source` there, creating the parents it lacks.
