@@ -87,10 +87,10 @@ void ProgressDialogWatcher::Watch() {
   const auto deadline = std::chrono::steady_clock::now() + kTextPatience;
   do {
     m_sighting.texts = StaticTexts(dialog);
-    if (m_watch.awaitedText.empty() ||
-        std::find(m_sighting.texts.begin(), m_sighting.texts.end(), m_watch.awaitedText) != m_sighting.texts.end()) {
-      break;
-    }
+    m_sighting.awaitedTextSeen =
+        m_watch.awaitedText.empty() ||
+        std::find(m_sighting.texts.begin(), m_sighting.texts.end(), m_watch.awaitedText) != m_sighting.texts.end();
+    if (m_sighting.awaitedTextSeen) break;
     std::this_thread::sleep_for(kPollInterval);
   } while (!m_stop && IsWindow(dialog) && std::chrono::steady_clock::now() < deadline);
   m_sighting.visible = IsWindowVisible(dialog) != FALSE;

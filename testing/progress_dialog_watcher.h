@@ -19,6 +19,7 @@ struct ProgressDialogSighting {
   HWND owner = nullptr;
   // The texts of its static controls, in child order: the lines among them.
   std::vector<std::wstring> texts;
+  bool awaitedTextSeen = false;
   bool cancelPressed = false;
   std::chrono::steady_clock::time_point pressedAt;
 };

@@ -87,6 +87,7 @@ TEST_P(ProgressDialogTest, LongWorkShowsTheDialogWithItsTitleAndLinesUntilTheBox
   const ProgressDialogSighting sighting = dialog.Finish();
 
   ASSERT_TRUE(sighting.seen) << "no window titled as the command";
+  EXPECT_TRUE(sighting.awaitedTextSeen);
   EXPECT_TRUE(sighting.visible);
   EXPECT_EQ(sighting.owner, nullptr);
   EXPECT_TRUE(Holds(sighting.texts, row.firstLine));
