@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -29,6 +30,9 @@
 #include "bench/bench_timing.h"
 #include "bench/figure_table.h"
 #include "bench/process_figures.h"
+#ifdef _WIN32
+#include "bench/progress_dialog_figures.h"
+#endif
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "digest/large_piece_channel_switch.h"
@@ -172,6 +176,11 @@ int Run(const Options& options) {
   std::vector<double> inMemorySeconds(hashes.size());
   ProcessFigures afterPipeline;  // after the first run, before any other
   bool digestsAgree = true;
+#ifdef _WIN32
+  double withoutDialogSeconds = std::numeric_limits<double>::infinity();
+  double withDialogSeconds = std::numeric_limits<double>::infinity();
+  bool reportsBuilt = true;
+#endif
   const auto keepFastest = [](bool first, double& best, double seconds) {
     if (first || seconds < best) {
       best = seconds;
@@ -202,6 +211,17 @@ int Run(const Options& options) {
       keepFastest(first, inMemorySeconds[row],
                   SecondsOf([&] { DigestInMemory(*hashes[row], size); }));
     }
+#ifdef _WIN32
+    // Without, with, with, without in every round, so that a slow spell of
+    // the machine, or one that passes, weighs on both alike: the difference
+    // sought is a percent, no more than the noise of a busy machine.
+    for (const bool dialogUp : {false, true, true, false}) {
+      const ReportRun run = TimeReport(path, dialogUp);
+      double& fastest = dialogUp ? withDialogSeconds : withoutDialogSeconds;
+      fastest = std::min(fastest, run.seconds);
+      reportsBuilt = reportsBuilt && run.succeeded;
+    }
+#endif
   }
 
   // Each single run reads the file anew, so the engine, reading it once, may
@@ -240,7 +260,14 @@ int Run(const Options& options) {
   } else {
     table.Row("bytes read by ComputeDigests / file size", "not counted");
   }
+#ifdef _WIN32
+  table.Row("report with the progress dialog up (MB/s)", MegabytesPerSecond(size, withDialogSeconds), "%.1f");
+  table.Row("report with the dialog up / without it", withDialogSeconds / withoutDialogSeconds, "%.3f");
+  table.Row("report with and without the dialog built", reportsBuilt ? "yes" : "NO");
+  return digestsAgree && reportsBuilt ? 0 : 1;
+#else
   return digestsAgree ? 0 : 1;
+#endif
 }
 
 }  // namespace

@@ -11,11 +11,15 @@
 namespace tessavel {
 namespace {
 
-// The dialog is brought up to date, and asked whether Cancel was pressed, at
-// most this often: its calls cross to the shell's thread, and at ten a
-// second they cost nothing measurable, while Cancel is still heard within
-// a piece of this.
+// The dialog is asked whether Cancel was pressed this often, a question that
+// costs nothing: Cancel is heard within this and one piece.
 constexpr std::chrono::milliseconds kLookInterval{100};
+// Its lines and its bar are brought up to date at most this often. Each
+// update waits for the dialog's own thread to redraw it, some 5 ms under
+// Wine: ten a second cost the read 6%, two a second 1%. Once a second keeps
+// it near 0.5%, and a bar for work of many seconds needs no more to show
+// how far it has come and how long is left.
+constexpr std::chrono::milliseconds kUpdateInterval{1000};
 
 // The size of the file at `path` now, or nothing known (0).
 std::uint64_t CurrentSize(const std::wstring& path) noexcept {
@@ -51,6 +55,8 @@ bool CommandProgress::Continue() noexcept {
     if (!m_dialog) return true;
   }
   if (m_dialog->HasUserCancelled()) return false;
+  if (now < m_nextUpdate) return true;
+  m_nextUpdate = now + kUpdateInterval;
   if (m_fileShown != m_index) ShowFile();
   m_progress->Reached(m_index, m_bytesRead);
   m_dialog->ShowProgress(m_progress->Completed(), m_progress->Total());

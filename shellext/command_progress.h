@@ -30,6 +30,8 @@ class CommandProgress final : public ReportProgress {
   // Stops and releases the dialog, if one was shown: the clipboard and the
   // box come after it, never beside it.
   void Close() noexcept { m_dialog.reset(); }
+  // Whether the dialog is up now.
+  bool DialogShown() const noexcept { return m_dialog != nullptr; }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -43,6 +45,7 @@ class CommandProgress final : public ReportProgress {
   std::chrono::milliseconds m_delay;
   Clock::time_point m_start;
   Clock::time_point m_nextLook;
+  Clock::time_point m_nextUpdate;  // none yet: the first look shows all
   bool m_dialogTried = false;
   std::size_t m_index = 0;
   std::uint64_t m_bytesRead = 0;

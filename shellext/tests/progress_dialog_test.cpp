@@ -30,9 +30,11 @@ using testing::ProgressDialogWatch;
 using testing::ProgressDialogWatcher;
 using testing::SummaryBoxWatcher;
 
-// Long enough to read that the dialog shows its lines while it is read, a
-// few tenths of a second here, short enough for ARM64 under emulation.
-constexpr std::uint64_t kLongFileSize = 24 << 20;
+// The dialog is due a fifth of a second into the command, while the long
+// file is read (about a second here, many under ARM64's emulation): its first
+// look shows that file's lines.
+constexpr std::uint64_t kLongFileSize = 48 << 20;
+constexpr std::chrono::milliseconds kSoon{200};
 constexpr std::chrono::milliseconds kAtOnce{0};
 
 struct SelectedFile {
@@ -83,7 +85,7 @@ TEST_P(ProgressDialogTest, LongWorkShowsTheDialogWithItsTitleAndLinesUntilTheBox
   ProgressDialogWatcher dialog(ProgressDialogWatch{title, row.secondLine[0] ? row.secondLine : row.firstLine, false});
   SummaryBoxWatcher box(testing::kSummaryBoxPatience,
                         [&](HWND) { dialogGoneBeforeTheBox = NoWindowOfThisProcessIsTitled(title); });
-  EXPECT_EQ(RunChecksumCommand(nullptr, files, kAtOnce), S_OK);
+  EXPECT_EQ(RunChecksumCommand(nullptr, files, kSoon), S_OK);
   const ProgressDialogSighting sighting = dialog.Finish();
 
   ASSERT_TRUE(sighting.seen) << "no window titled as the command";
