@@ -18,6 +18,7 @@
 #include "testing/com_apartment.h"
 #include "testing/command_outcome.h"
 #include "testing/loaded_server.h"
+#include "testing/process_usage.h"
 #include "testing/progress_dialog_watcher.h"
 #include "testing/shell_item_arrays.h"
 #include "testing/temp_folder.h"
@@ -59,23 +60,27 @@ class CancelTest : public ::testing::Test {
     EXPECT_TRUE(testing::NoWindowOfThisProcessIsTitled(kTitle)) << menu << ": the dialog was left";
   }
 
+  // The classic menu's command on the selection, cancelled once its dialog
+  // shows the download.
+  void CancelClassicCommand(const testing::LoadedServer& classicServer) {
+    testing::ProgressDialogWatcher dialog(m_watch);
+    const testing::CommandOutcome outcome = testing::InvokeClassicCommand(classicServer, m_paths);
+    const Clock::time_point returned = Clock::now();
+    ExpectCancelled(outcome, dialog.Finish(), returned, "the classic menu");
+  }
+
+  // The dialog has shown the download's lines before Cancel is pressed: it
+  // is read first, its list sorting after it.
+  const testing::ProgressDialogWatch m_watch{kTitle, L"File 1 of 2", true};
   testing::ComApartment m_apartment;
   testing::TempFolder m_folder{L"cancel"};
   std::vector<std::wstring> m_paths;
 };
 
 TEST_F(CancelTest, CancelStopsTheCommandOfEitherMenuAndLeavesTheClipboardAsItWas) {
-  // The dialog has shown the download's lines before Cancel is pressed: it
-  // is read first, its list sorting after it.
-  const testing::ProgressDialogWatch watch{kTitle, L"File 1 of 2", true};
   testing::LoadedServer classicServer{testing::BuiltServerPath()};
   ASSERT_TRUE(classicServer.loaded()) << "LoadLibraryW failed with " << classicServer.loadError();
-  {
-    testing::ProgressDialogWatcher dialog(watch);
-    const testing::CommandOutcome outcome = testing::InvokeClassicCommand(classicServer, m_paths);
-    const Clock::time_point returned = Clock::now();
-    ExpectCancelled(outcome, dialog.Finish(), returned, "the classic menu");
-  }
+  CancelClassicCommand(classicServer);
 
   testing::LoadedServer commandServer{testing::BuiltCommandServerPath()};
   ASSERT_TRUE(commandServer.loadedAsClassServer()) << "LoadLibraryW failed with " << commandServer.loadError();
@@ -86,12 +91,26 @@ TEST_F(CancelTest, CancelStopsTheCommandOfEitherMenuAndLeavesTheClipboardAsItWas
     ASSERT_TRUE(items);
     ComPtr<IExplorerCommand> command = commandServer.NewExplorerCommand();
     ASSERT_TRUE(command);
-    testing::ProgressDialogWatcher dialog(watch);
+    testing::ProgressDialogWatcher dialog(m_watch);
     const testing::CommandOutcome outcome = testing::InvokeExplorerCommand(command.Get(), items.Get());
     const Clock::time_point returned = Clock::now();
     ExpectCancelled(outcome, dialog.Finish(), returned, "the Windows 11 menu");
   }
   EXPECT_EQ(commandServer.DllCanUnloadNow(), S_OK);
+  EXPECT_EQ(classicServer.DllCanUnloadNow(), S_OK);
+}
+
+// A cancelled command closes its file and gives back what it took: once the
+// first run has loaded what the dialog needs, further runs leave the count
+// of handles where it was.
+TEST_F(CancelTest, ACancelledCommandLeavesNoHandleBehind) {
+  testing::LoadedServer classicServer{testing::BuiltServerPath()};
+  ASSERT_TRUE(classicServer.loaded()) << "LoadLibraryW failed with " << classicServer.loadError();
+  CancelClassicCommand(classicServer);
+  testing::ProcessUsage before;
+  ASSERT_NO_FATAL_FAILURE(testing::MeasureBaseline(&before));
+  for (int run = 0; run < 2; ++run) CancelClassicCommand(classicServer);
+  EXPECT_EQ(testing::MeasureProcess().handles, before.handles);
   EXPECT_EQ(classicServer.DllCanUnloadNow(), S_OK);
 }
 

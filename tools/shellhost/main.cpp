@@ -297,6 +297,10 @@ int Run(const Options& options) {
       HWND owner = CreateOwnerWindow();
       PrintLine(L"Invoking: " + chosen->text);
       tessavel::host::MessageBoxWatch watch;
+      // The results box by its caption: a long command first shows the
+      // shell's progress dialog, a dialog of this process too, which is no
+      // box to read or close.
+      watch.caption = L"File Checksum Results";
       watch.close = !options.interactive;
       if (!options.captureFile.empty()) {
         watch.onSeen = [&options](HWND box) {
