@@ -31,7 +31,7 @@ std::uint64_t CurrentSize(const std::wstring& path) noexcept {
 }  // namespace
 
 CommandProgress::CommandProgress(const std::vector<std::wstring>& files, std::chrono::milliseconds delay) noexcept
-    : m_files(files), m_delay(delay), m_start(Clock::now()), m_nextLook(m_start + delay) {}
+    : m_files(files), m_nextLook(Clock::now() + delay) {}
 
 bool CommandProgress::StartingFile(std::size_t index) noexcept {
   m_index = index;

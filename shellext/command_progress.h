@@ -42,8 +42,7 @@ class CommandProgress final : public ReportProgress {
   void ShowFile() noexcept;
 
   const std::vector<std::wstring>& m_files;
-  std::chrono::milliseconds m_delay;
-  Clock::time_point m_start;
+  // At first the moment the dialog is due; then the next question to it.
   Clock::time_point m_nextLook;
   Clock::time_point m_nextUpdate;  // none yet: the first look shows all
   bool m_dialogTried = false;
