@@ -61,8 +61,8 @@ session_processes() {
 [ "${1:-}" = release ] || return 0
 
 # A release test works in a folder of its own with a fresh Wine prefix of its
-# own: a copy of the untouched prefix that release.prefixes made once for
-# each bitness (made by scripts/wine-run.sh itself when there is none), run
+# own: a copy of the untouched prefix that the fixture release_wine made once
+# for each bitness (made by scripts/wine-run.sh itself when there is none), run
 # by scripts/wine-run.sh with its own X display and wineserver, and ended
 # when the test ends.
 # shellcheck disable=SC1090
