@@ -1,7 +1,10 @@
 # The product's facts, stated once. The setup (as NSIS defines), the MSIs'
 # templates, the Windows 11 package and winget's manifests are all written
-# from here, as the identifiers are from server/identifiers.cmake: a fact
-# changed here changes in every release file, and nowhere else need be read.
+# from here: a fact changed here changes in every release file, and nowhere
+# else need be read. The identifiers (the GUIDs and the registry scripts'
+# names) are beside it in identifiers.cmake, included here: they are chosen
+# once and never change, while these facts may.
+include(${CMAKE_CURRENT_LIST_DIR}/identifiers.cmake)
 set(TESSAVEL_PRODUCT_NAME       Tessavel)
 set(TESSAVEL_PUBLISHER          Veskaro)
 # winget's PackageIdentifier, and the Windows 11 package's identity name.

@@ -41,7 +41,7 @@ msi_property() {
 # One of Tessavel's GUIDs, as identifiers.cmake states it, in braces:
 # guid GUID_MSIUPGRADECODE, guid CLSID_CREATEHASH.
 guid() {
-  sed -n "s/^set(TESSAVEL_$1 *\([0-9A-F-]*\))\$/{\1}/p" "$(dirname "${BASH_SOURCE[0]}")/../server/identifiers.cmake"
+  sed -n "s/^set(TESSAVEL_$1 *\([0-9A-F-]*\))\$/{\1}/p" "$(dirname "${BASH_SOURCE[0]}")/../setup/identifiers.cmake"
 }
 
 # The processes of Wine sessions, one "pid command line" a line:

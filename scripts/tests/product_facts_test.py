@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Every product fact is stated once: in setup/product.cmake (the release's
-facts) or server/identifiers.cmake (the registry scripts' names), and every
+facts) or setup/identifiers.cmake (the registry scripts' names), and every
 other file of the tree takes it from there. This reads the facts' values from
 those files, as CMake sets them, and looks for each value spelled out in any
 other file git tracks.
@@ -19,7 +19,7 @@ import subprocess
 import sys
 import tempfile
 
-FACT_FILES = ("setup/product.cmake", "server/identifiers.cmake")
+FACT_FILES = ("setup/product.cmake", "setup/identifiers.cmake")
 # What a fact is searched for: a function of its value giving the patterns
 # that spell it. A value with backslashes (a registry key, a path) matches
 # however many backslashes the file's quoting doubles them to.
