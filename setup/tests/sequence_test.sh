@@ -20,7 +20,8 @@
 # machine for ARM64, the x64 DLL standing in for the ARM64 one), armnt-setup
 # (built to take it for 32-bit ARM), uninstall (the entry's QuietUninstallString, as
 # registered, waited for; with no entry left the probe that runs it exits
-# 1001), save-uninstaller / saved-uninstaller (a copy of it, run once the
+# 1001, which Linux sees as 233, Wine passing on an exit code's low 8 bits),
+# save-uninstaller / saved-uninstaller (a copy of it, run once the
 # entry is gone), snapshot / unchanged (what snapshot() records on 64-bit
 # Windows, taken, then found the same), restart (the end of Wine's session and the
 # start of the next, which carries out what is due at restart), hold-x64 / release-x64 and
@@ -80,7 +81,7 @@ case $test_name in
   # copy of the uninstaller, it fails cleanly and changes nothing.
   sequence.uninstall)
     steps="setup save-uninstaller uninstall snapshot uninstall saved-uninstaller unchanged"
-    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 1001 2"
+    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 233 2"
     logged="uninstall: Tessavel is not installed; nothing was removed." ;;
   sequence.uninstall_32)
     windows=32 steps="setup uninstall"
