@@ -218,6 +218,10 @@ expect_unregistered() {
   win "$probe" unregistered || fail "a registry view is not as regsvr32 /u leaves it"
 }
 
+# The command that removes the setup's install in FOLDER with no window, as
+# its Uninstall entry's QuietUninstallString gives it.
+quiet_uninstall_command() { echo "\"$1\\uninstall.exe\" /S _?=$1"; }
+
 # The Uninstall entry, as "Programs and Features" reads it, in FOLDER with
 # the given VERSION; EstimatedSize must be the size of the installed FILEs
 # (Linux paths), in KiB. URLInfoAbout and HelpLink only where entry_about and
@@ -236,7 +240,7 @@ InstallLocation = REG_SZ $folder
 NoModify = REG_DWORD 1
 NoRepair = REG_DWORD 1
 Publisher = REG_SZ Veskaro
-QuietUninstallString = REG_SZ "$folder\\uninstall.exe" /S _?=$folder
+QuietUninstallString = REG_SZ $(quiet_uninstall_command "$folder")
 UninstallString = REG_SZ "$folder\\uninstall.exe" _?=$folder
 ENTRY
 )
