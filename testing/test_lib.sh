@@ -390,6 +390,7 @@ windows_prefix() {
 msi_step_prefix='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand '
 msi_step_script() {
   sed -e "s/@PACKAGE_SCRIPT_NAME@/TessavelPackage.ps1/; s/@STEP@/$1/; s/@TIME_LIMIT_MS@/180000/" \
+    -e "s/@TESSAVEL_POWERSHELL_ARGUMENTS@/-NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass/" \
     "$top/setup/msi/windows11_step.ps1.in" | tr -d '\n'
 }
 # Each command line read on standard input that starts with PREFIX: its

@@ -152,8 +152,7 @@ function(tessavel_msi)
   set(components_INSTALLDIR32 "")
   set(refs "")
   set(inputs "")
-  set(rows_commands "")
-  set(first_registered TRUE)
+  set(registered_here "")
   set(windows11_components "")
   foreach(id IN LISTS TESSAVEL_INSTALLED_FILES)
     set(from ${TESSAVEL_INSTALLED_${id}_FROM})
@@ -192,16 +191,9 @@ function(tessavel_msi)
     endif()
     set(include "")
     if(register)
-      # The type library's HELPDIR is written by its first registration
-      # alone, as the setup registers the DLLs: the first in the
-      # registration order, which the list follows (installed_files.cmake).
-      set(help "")
-      if(NOT first_registered)
-        set(help --no-help-folder)
-      endif()
-      set(first_registered FALSE)
-      list(APPEND rows_commands COMMAND $<TARGET_FILE:msi_registry_rows> ${source} ${id} ${folder}
-        {${TESSAVEL_APPID_SERVER}} ${work}/rows_${id}.wxi ${help})
+      list(APPEND registered_here ${id})
+      set(rows_source_${id} ${source})
+      set(rows_folder_${id} ${folder})
       set(include "            <?include rows_${id}.wxi?>\n")
     endif()
     string(APPEND components_${folder} "          <Component Id=\"${id}\" Guid=\"*\"${win64}>
@@ -210,6 +202,19 @@ ${include}          </Component>
 ")
     string(APPEND refs "      <ComponentRef Id=\"${id}\"/>\n")
     list(APPEND inputs "${id}=${source}")
+  endforeach()
+  # The registry rows of each registered file. The type library's HELPDIR is
+  # written by its first registration alone, as the setup registers the
+  # DLLs: the first of this MSI's in the registration order
+  # (TESSAVEL_INSTALLED_REGISTERED_FILES).
+  set(rows_commands "")
+  set(help "")
+  foreach(id IN LISTS TESSAVEL_INSTALLED_REGISTERED_FILES)
+    if(id IN_LIST registered_here)
+      list(APPEND rows_commands COMMAND $<TARGET_FILE:msi_registry_rows> ${rows_source_${id}} ${id} ${rows_folder_${id}}
+        {${TESSAVEL_APPID_SERVER}} ${work}/rows_${id}.wxi ${help})
+      set(help --no-help-folder)
+    endif()
   endforeach()
   # The Windows 11 entry: its files only on Windows 11
   # (TESSAVEL_WINDOWS11_BUILD on) on an x64 processor, and there the
@@ -244,7 +249,7 @@ ${include}          </Component>
           "import base64, sys; print(base64.b64encode(sys.argv[1].encode('utf-16-le')).decode())" "${script}"
         OUTPUT_VARIABLE encoded OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
       string(TOUPPER ${STEP} upper)
-      set(${upper}_COMMAND "\"[System64Folder]${TESSAVEL_POWERSHELL_PATH}\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
+      set(${upper}_COMMAND "\"[System64Folder]${TESSAVEL_POWERSHELL_PATH}\" ${TESSAVEL_POWERSHELL_ARGUMENTS} -EncodedCommand ${encoded}")
     endforeach()
   endif()
   set(TESSAVEL_MSI_COMPONENT_REFS "${refs}")

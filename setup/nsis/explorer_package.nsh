@@ -106,7 +106,7 @@ Var PackageLocalSystem
   !endif
   Pop $0
   ${DisableX64FSRedirection}
-  nsExec::ExecToStack /TIMEOUT=${POWERSHELL_TIME_LIMIT_MS} `"$SYSDIR\${TESSAVEL_POWERSHELL_PATH}" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($$env:TESSAVEL_PACKAGE_SCRIPT))) ${STEP}"`
+  nsExec::ExecToStack /TIMEOUT=${POWERSHELL_TIME_LIMIT_MS} `"$SYSDIR\${TESSAVEL_POWERSHELL_PATH}" ${TESSAVEL_POWERSHELL_ARGUMENTS} -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($$env:TESSAVEL_PACKAGE_SCRIPT))) ${STEP}"`
   Pop $PackageResult
   Pop $PackageOutput
   ${EnableX64FSRedirection}
@@ -126,11 +126,11 @@ Var PackageLocalSystem
 ; Windows 11 entry, from $PackageResult.
 !macro PackageStepFailed WHAT
   ${If} $PackageResult == "timeout"
-    StrCpy $PackageFailure "${WHAT} Tessavel's package took longer than ${POWERSHELL_TIME_LIMIT_SECONDS} seconds, and PowerShell was ended"
+    StrCpy $PackageFailure "${WHAT} ${TESSAVEL_PRODUCT_NAME}'s package took longer than ${POWERSHELL_TIME_LIMIT_SECONDS} seconds, and PowerShell was ended"
   ${ElseIf} $PackageResult == "error"
-    StrCpy $PackageFailure "Windows PowerShell, which ${WHAT} Tessavel's package needs, could not be started"
+    StrCpy $PackageFailure "Windows PowerShell, which ${WHAT} ${TESSAVEL_PRODUCT_NAME}'s package needs, could not be started"
   ${Else}
-    StrCpy $PackageFailure "${WHAT} Tessavel's package with Windows failed (PowerShell: exit code $PackageResult)"
+    StrCpy $PackageFailure "${WHAT} ${TESSAVEL_PRODUCT_NAME}'s package with Windows failed (PowerShell: exit code $PackageResult)"
   ${EndIf}
 !macroend
 
@@ -150,14 +150,14 @@ Var PackageLocalSystem
   ${If} $PackageFailure == ""
     !insertmacro ReadWhetherLocalSystem $PackageLocalSystem
     ${If} $PackageLocalSystem == 1
-      StrCpy $PackageNote "Tessavel's package is provisioned for every user of this computer: each user gets the entry in Windows 11's first context menu at their next sign-in. (The setup runs as Local System, for which Windows registers no package.)"
+      StrCpy $PackageNote "${TESSAVEL_PRODUCT_NAME}'s package is provisioned for every user of this computer: each user gets the entry in Windows 11's first context menu at their next sign-in. (The setup runs as Local System, for which Windows registers no package.)"
     ${Else}
       !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Register
       ${If} $PackageResult == 0
         StrCpy $PackageNote "The entry in Windows 11's first context menu appears once Explorer restarts: sign out and in again, or restart Explorer. Every other user gets it at their next sign-in."
       ${Else}
-        !insertmacro Log "Registering Tessavel's package for this account at once failed; it is provisioned all the same, so this account gets the entry at its next sign-in, as every user does."
-        StrCpy $PackageNote "Tessavel's package is provisioned for every user of this computer: each user, you too, gets the entry in Windows 11's first context menu at their next sign-in."
+        !insertmacro Log "Registering ${TESSAVEL_PRODUCT_NAME}'s package for this account at once failed; it is provisioned all the same, so this account gets the entry at its next sign-in, as every user does."
+        StrCpy $PackageNote "${TESSAVEL_PRODUCT_NAME}'s package is provisioned for every user of this computer: each user, you too, gets the entry in Windows 11's first context menu at their next sign-in."
       ${EndIf}
     ${EndIf}
   ${EndIf}
@@ -210,7 +210,7 @@ Var PackageLocalSystem
       !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Remove
     !endif
     ${If} $PackageResult != 0
-      !insertmacro Log "Tessavel's package may still be registered or provisioned; in PowerShell as administrator: Get-AppxProvisionedPackage -Online | Where-Object DisplayName -eq ${PACKAGE_NAME} | Remove-AppxProvisionedPackage -Online; Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
+      !insertmacro Log "${TESSAVEL_PRODUCT_NAME}'s package may still be registered or provisioned; in PowerShell as administrator: Get-AppxProvisionedPackage -Online | Where-Object DisplayName -eq ${PACKAGE_NAME} | Remove-AppxProvisionedPackage -Online; Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
     ${EndIf}
   ${EndIf}
 !macroend

@@ -11,24 +11,23 @@ list(TRANSFORM nsis_sources PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
 list(APPEND nsis_sources ${PROJECT_SOURCE_DIR}/product.cmake ${PROJECT_SOURCE_DIR}/identifiers.cmake
   ${PROJECT_SOURCE_DIR}/installed_files.cmake)
 
-# The identifiers and the registry scripts' names as the setup names them,
-# from identifiers.cmake, which the registry scripts and the type library take too.
-get_cmake_property(variables VARIABLES)
-set(TESSAVEL_IDENTIFIER_DEFINES "")
-foreach(variable IN LISTS variables)
-  if(variable MATCHES "^TESSAVEL_(CLSID|IID|LIBID|APPID|GUID)_" AND ${variable} MATCHES "^[0-9A-F-]+$")
-    string(APPEND TESSAVEL_IDENTIFIER_DEFINES "!define ${variable} \"{${${variable}}}\"\n")
+# facts.nsh: every fact of product.cmake and identifiers.cmake as an NSIS
+# define of its own name (!define TESSAVEL_... "..."), the GUIDs in their
+# registry form ({...}), lists as NSIS words separated by spaces.
+set(facts_text "; Written from setup/product.cmake and setup/identifiers.cmake by the release\n")
+string(APPEND facts_text "; project: change those, not this file.\n!ifndef TESSAVEL_FACTS_NSH\n!define TESSAVEL_FACTS_NSH\n")
+foreach(fact IN LISTS TESSAVEL_FACTS)
+  string(REPLACE ";" " " value "${${fact}}")
+  if(value MATCHES "[\"$`]")
+    message(FATAL_ERROR "${fact} holds a character NSIS would read: ${value}")
+  elseif(value MATCHES "^[0-9A-F]+-[0-9A-F]+-[0-9A-F]+-[0-9A-F]+-[0-9A-F]+$")
+    set(value "{${value}}")
   endif()
+  string(APPEND facts_text "!define ${fact} \"${value}\"\n")
 endforeach()
-foreach(variable IN ITEMS TESSAVEL_HANDLER_NAME TESSAVEL_APPID_NAME TESSAVEL_TYPELIB_VERSION)
-  string(APPEND TESSAVEL_IDENTIFIER_DEFINES "!define ${variable} \"${${variable}}\"\n")
-endforeach()
-set(identifiers_nsh ${PROJECT_BINARY_DIR}/identifiers.nsh)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/identifiers.nsh.in ${identifiers_nsh} @ONLY)
-# The product's facts as the setup names them.
-tessavel_product_nsis_defines(TESSAVEL_PRODUCT_DEFINES)
-set(product_nsh ${PROJECT_BINARY_DIR}/product.nsh)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/product.nsh.in ${product_nsh} @ONLY)
+string(APPEND facts_text "!endif\n")
+set(facts_nsh ${PROJECT_BINARY_DIR}/facts.nsh)
+file(CONFIGURE OUTPUT ${facts_nsh} CONTENT "${facts_text}" @ONLY)
 
 # What the setup installs, from the one list, written out for NSIS.
 include(${CMAKE_CURRENT_LIST_DIR}/nsis_installed_files.cmake)
@@ -46,7 +45,7 @@ function(tessavel_setup)
   if(NOT arg_VERSION)
     set(arg_VERSION ${version})
   endif()
-  set(defines -DVERSION=${arg_VERSION} -DOUTFILE=${arg_OUTPUT} -DICON=${setup_icon} -DIDENTIFIERS_NSH=${identifiers_nsh} -DPRODUCT_NSH=${product_nsh}
+  set(defines -DVERSION=${arg_VERSION} -DOUTFILE=${arg_OUTPUT} -DICON=${setup_icon} -DFACTS_NSH=${facts_nsh}
     -DINSTALLED_FILES_NSH=${installed_files_nsh} -DWIZARD_BITMAP=${wizard_bitmap}
     ${arg_DEFINES})
   # Written into the entry only when set.
@@ -82,7 +81,7 @@ function(tessavel_setup)
   get_filename_component(name ${arg_OUTPUT} NAME)
   add_custom_command(OUTPUT ${arg_OUTPUT}
     COMMAND ${env} ${MAKENSIS} -V2 -INPUTCHARSET UTF8 ${defines} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/tessavel.nsi
-    DEPENDS ${nsis_sources} ${identifiers_nsh} ${product_nsh} ${installed_files_nsh} ${setup_icon} ${wizard_bitmap} ${arg_DEPENDS}
+    DEPENDS ${nsis_sources} ${facts_nsh} ${installed_files_nsh} ${setup_icon} ${wizard_bitmap} ${arg_DEPENDS}
     COMMENT "Making ${name}"
     VERBATIM)
 endfunction()
