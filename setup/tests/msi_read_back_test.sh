@@ -20,17 +20,14 @@ $(LC_ALL=C sort <<<"$expected")"
 }
 property() { msi_property "$@"; }
 tab=$'\t'
-for fact in product_name publisher state_key uninstall_key folder_name x86_folder_name windows11_build upgrade_code \
-  setup_name msi_x64_name msi_x86_name; do
-  [ -n "${!fact}" ] && [ "${!fact}" != "{}" ] || fail "release_test_env.sh gives no $fact"
-done
+upgrade_code={$TESSAVEL_GUID_MSIUPGRADECODE}
 x64=$msi_x64
 x86=$msi_x86
 
 for arch in x64 x86; do
   msi=${!arch}
-  for pair in "UpgradeCode=$upgrade_code" "ProductVersion=$version" "ProductName=$product_name" \
-    "Manufacturer=$publisher" ARPNOMODIFY=1 ARPPRODUCTICON=tessavel.ico; do
+  for pair in "UpgradeCode=$upgrade_code" "ProductVersion=$version" "ProductName=$TESSAVEL_PRODUCT_NAME" \
+    "Manufacturer=$TESSAVEL_PUBLISHER" ARPNOMODIFY=1 ARPPRODUCTICON=tessavel.ico; do
     [ "$(property "$msi" "${pair%%=*}")" = "${pair#*=}" ] ||
       fail "$arch: ${pair%%=*} is '$(property "$msi" "${pair%%=*}")', expected '${pair#*=}'"
   done
@@ -78,13 +75,13 @@ done
 # The folders: the install folder's name under Program Files (of the
 # bitness of its DLL), and on 64-bit Windows INSTALLDIR32, the x86 DLL's,
 # there too or, when INSTALLDIR is given, its subfolder (the custom actions).
-expect_lines "x64: the install folders" "INSTALLDIR ProgramFiles64Folder $folder_name
-INSTALLDIR32 ProgramFilesFolder $folder_name" "$(table "$x64" Directory | awk -F'\t' '$1 ~ /^INSTALLDIR/ { print $1, $2, $3 }')"
-expect_lines "x86: the install folder" "INSTALLDIR ProgramFilesFolder $folder_name" \
+expect_lines "x64: the install folders" "INSTALLDIR ProgramFiles64Folder $TESSAVEL_FOLDER_NAME
+INSTALLDIR32 ProgramFilesFolder $TESSAVEL_FOLDER_NAME" "$(table "$x64" Directory | awk -F'\t' '$1 ~ /^INSTALLDIR/ { print $1, $2, $3 }')"
+expect_lines "x86: the install folder" "INSTALLDIR ProgramFilesFolder $TESSAVEL_FOLDER_NAME" \
   "$(table "$x86" Directory | awk -F'\t' '$1 ~ /^INSTALLDIR/ { print $1, $2, $3 }')"
 # Every custom action's row (type 51 sets a property, run in place).
-expect_lines "x64: the custom actions" "SetInstallDir32${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]$x86_folder_name\\${tab}
-SetInstallDir32Separated${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]\\$x86_folder_name\\${tab}
+expect_lines "x64: the custom actions" "SetInstallDir32${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]$TESSAVEL_X86_FOLDER_NAME\\${tab}
+SetInstallDir32Separated${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]\\$TESSAVEL_X86_FOLDER_NAME\\${tab}
 SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}" "$(table "$x64" CustomAction)"
 expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}" "$(table "$x86" CustomAction)"
 
@@ -99,11 +96,11 @@ searches() {
 expected_searches() {
   local type=$1 with_32=$2
   LC_ALL=C sort <<SEARCHES
-INSTALLDIR 2 $state_key InstallDir $type
-TESSAVEL_INSTALLED_VERSION 2 $state_key Version $type
-TESSAVEL_SETUP_FOLDER 2 $uninstall_key InstallLocation $type
+INSTALLDIR 2 $TESSAVEL_STATE_KEY $TESSAVEL_STATE_INSTALL_DIR_VALUE $type
+TESSAVEL_INSTALLED_VERSION 2 $TESSAVEL_STATE_KEY $TESSAVEL_STATE_VERSION_VALUE $type
+TESSAVEL_SETUP_FOLDER 2 $TESSAVEL_UNINSTALL_KEY InstallLocation $type
 TESSAVEL_MACHINE 2 SYSTEM\CurrentControlSet\Control\Session Manager\Environment PROCESSOR_ARCHITECTURE $type
-${with_32:+INSTALLDIR32 2 $state_key InstallDir32 $type}
+${with_32:+INSTALLDIR32 2 $TESSAVEL_STATE_KEY $TESSAVEL_STATE_INSTALL_DIR32_VALUE $type}
 SEARCHES
 }
 expect_lines "x64: the searches" "$(expected_searches 18 yes | grep .)" "$(searches "$x64")"
@@ -116,7 +113,7 @@ expect_lines "x86: the searches" "$(expected_searches 2 "" | grep .)" "$(searche
 # sequence. So a number that wixl's standard places have overtaken, or an
 # action left out of the UI sequence, shows here.
 # Its conditions name product facts, as msi.cmake fills them in.
-sequence_lines() { grep -v '^#' "$top/setup/msi/sequence.txt" | grep . | sed "s/@TESSAVEL_WINDOWS11_BUILD@/$windows11_build/g"; }
+sequence_lines() { grep -v '^#' "$top/setup/msi/sequence.txt" | grep . | sed "s/@TESSAVEL_WINDOWS11_BUILD@/$TESSAVEL_WINDOWS11_BUILD/g"; }
 # sequenced MSI TABLE ACTION: "number<TAB>condition" of ACTION there, or nothing.
 sequenced() { table "$1" "$2" | awk -F'\t' -v action="$3" '$1 == action { print $3 "\t" $2 }'; }
 expect_sequence() {
@@ -185,12 +182,12 @@ launch_rows() {
   local bitness=VersionNT64 other_msi=$msi_x86_name
   [ "$1" = x64 ] || bitness="NOT VersionNT64" other_msi=$msi_x64_name
   cat <<ROWS
-$bitness${tab}$product_name
+$bitness${tab}$TESSAVEL_PRODUCT_NAME
 $bitness${tab}$other_msi
 TESSAVEL_MACHINE <> "ARM64"${tab}$setup_name
-Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}$product_name
+Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}$TESSAVEL_PRODUCT_NAME
 Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}$(quiet_uninstall_command "[TESSAVEL_SETUP_FOLDER]")
-NOT WIX_DOWNGRADE_DETECTED${tab}$product_name [TESSAVEL_INSTALLED_VERSION]
+NOT WIX_DOWNGRADE_DETECTED${tab}$TESSAVEL_PRODUCT_NAME [TESSAVEL_INSTALLED_VERSION]
 NOT WIX_DOWNGRADE_DETECTED${tab}$version
 ROWS
 }
