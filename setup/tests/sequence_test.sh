@@ -83,6 +83,7 @@ case $test_name in
     steps="setup save-uninstaller uninstall snapshot uninstall saved-uninstaller unchanged"
     files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 233 2"
     logged="uninstall: Tessavel is not installed; nothing was removed." ;;
+  # The same removal on 32-bit Windows.
   sequence.uninstall_32)
     windows=32 steps="setup uninstall"
     files="pf/uninstall.exe" view64=- pending="pf/uninstall.exe pf/" exits="0 0" ;;
