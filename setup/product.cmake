@@ -5,10 +5,12 @@
 # names) are beside it in identifiers.cmake, included here: they are chosen
 # once and never change, while these facts may.
 #
-# Included before project(), by the DLLs' build and the release project
-# alike. TESSAVEL_FACTS, at the end, lists every fact both files set: the
-# generators of each format (facts.nsh, the MSIs' variables, the C++ header)
-# write them all from it, so that a fact added here reaches each of them.
+# Included by the DLLs' build (before its project(), which takes the name and
+# the version from here) and by the release project. TESSAVEL_FACTS, at the
+# end, lists every fact both files set: the generators of facts.nsh and of
+# the C++ header write them all from it, so that a fact added here reaches
+# both; the templates take the ones they name (@TESSAVEL_...@), and
+# facts.stated_once decides for each whether it can be searched for.
 include_guard(GLOBAL)
 get_cmake_property(tessavel_variables_before VARIABLES)
 include(${CMAKE_CURRENT_LIST_DIR}/identifiers.cmake)

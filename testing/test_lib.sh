@@ -391,6 +391,7 @@ msi_step_prefix='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -No
 msi_step_script() {
   sed -e "s/@PACKAGE_SCRIPT_NAME@/TessavelPackage.ps1/; s/@STEP@/$1/; s/@TIME_LIMIT_MS@/180000/" \
     -e "s/@TESSAVEL_POWERSHELL_ARGUMENTS@/-NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass/" \
+    -e 's/@TESSAVEL_POWERSHELL_PATH@/WindowsPowerShell\\v1.0\\powershell.exe/' \
     "$top/setup/msi/windows11_step.ps1.in" | tr -d '\n'
 }
 # Each command line read on standard input that starts with PREFIX: its
