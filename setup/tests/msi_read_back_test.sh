@@ -160,16 +160,22 @@ windows11_ids="command_dll_x64 package_app_x64 store_logo square150_logo square4
 actual=$(table "$package_msi" Component | awk -F'\t' '$5 != "" { print $1, $3, $4, $5 }')
 expected=$(for id in $windows11_ids; do echo "$id INSTALLDIR 256 TESSAVEL_WINDOWS11"; done | LC_ALL=C sort)
 expect_lines "the package MSI: the Windows 11 components" "$expected" "$(LC_ALL=C sort <<<"$actual")"
-# Each step's row: its command (System32 as Windows Installer resolves it
-# there) runs the fixed script for that step.
+# Each step's row; its command line starts the 64-bit PowerShell (the
+# prefix msi_step_script decodes after) with a script that runs the
+# package's script with the step, from the install folder, as the setup
+# starts it, and no longer than the facts' time limit.
 steps=$(table "$package_msi" CustomAction | grep -E '^(Provision|Remove|Stage)Package')
 expect_lines "the package MSI: the Windows 11 steps' rows" "ProvisionPackage 3170 INSTALLDIR
 RemovePackage 3170 INSTALLDIR
 StagePackage 3170 INSTALLDIR" "$(cut -f1-3 <<<"$steps" | tr '\t' ' ')"
-expect_lines "the package MSI: the Windows 11 steps' scripts" "$(msi_step_script Provision)
-$(msi_step_script Remove)
-$(msi_step_script Stage)" "$(cut -f4 <<<"$steps" | sed 's/^"\[System64Folder\]/"C:\\windows\\system32\\/' |
-  decode_step_commands "$msi_step_prefix")"
+for step in Provision Remove Stage; do
+  script=$(msi_step_script "$package_msi" "$step")
+  for text in "\\$TESSAVEL_POWERSHELL_PATH'" "'$TESSAVEL_POWERSHELL_ARGUMENTS -File .\\${package_script##*/} $step'" \
+    "WaitForExit($((TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS * 1000)))"; do
+    grep -qF -- "$text" <<<"$script" || fail "the package MSI: the $step step's script holds no $text: $script"
+  done
+  ! grep -q '@[A-Za-z_]*@' <<<"$script" || fail "the package MSI: the $step step's script keeps a placeholder: $script"
+done
 # An unsigned release's MSI carries none of it.
 [ -z "$(table "$x64" Component | awk -F'\t' '$5 != ""')" ] || fail "the release's x64 MSI has conditioned components unsigned"
 
