@@ -20,7 +20,7 @@ $(LC_ALL=C sort <<<"$expected")"
 }
 property() { msi_property "$@"; }
 tab=$'\t'
-upgrade_code={$TESSAVEL_GUID_MSIUPGRADECODE}
+upgrade_code="{$TESSAVEL_GUID_MSIUPGRADECODE}"
 x64=$msi_x64
 x86=$msi_x86
 
