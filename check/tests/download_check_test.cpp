@@ -187,6 +187,10 @@ std::vector<CheckCase> Cases() {
        {Clipboard(L"MD5 (x64/abc.txt) = " + kAbcMd5 + L"\nSHA1 (arm64/abc.txt) = " + kAbcSha1 +
                   L"\nSHA256 (x86/abc.txt) = " + kEmptySha256 + L"\n")},
        L"\r\nChecked against the clipboard:\r\n abc.txt: matches (MD5, SHA-1)\r\n", false},
+      {"an alternative that matches in part only", {kAbc},
+       {Clipboard(L"SHA256 (x64/abc.txt) = " + kAbcSha256 + L"\nSHA1 (x64/abc.txt) = " + kEmptySha1 +
+                  L"\nMD5 (arm64/abc.txt) = " + kEmptyMd5 + L"\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (MD5, SHA-1)\r\n", true},
       {"the folders of one alternative lead to the file", {{L"C:\\dl\\x64\\abc.txt", "abc"}},
        {Clipboard(kAbcSha256 + L"  arm64/abc.txt\n" + kEmptySha256 + L"  x64/abc.txt\n")},
        L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (RIPEMD-256 or SHA-256)\r\n", true},
