@@ -1,5 +1,8 @@
 #include "check/checksum_list_name.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "check/ascii_case.h"
 #include "check/digest_algorithms.h"
 #include "check/download_check.h"
