@@ -331,8 +331,10 @@ TEST(DownloadCheckTest, ChecksumListNames) {
       {L"terraform_1.0_SHA256SUMS", true}, {L"Fedora-Workstation-40-1.14-x86_64-CHECKSUM", true},
       {L"SHASUMS256.txt", true}, {L"x.sha256.txt", true}, {L"x.md5sum", true}, {L"x.sha256sum", true},
       {L"xSHA256SUMS", true}, {L"C:/dl/SHASUMS256.TXT", true}, {L"SHASUMS", true},
+      {L"SUMS", true}, {L"release-SUMS.txt", true}, {L"hashsums.txt", true},
       // Names that only hold such a word, or name another algorithm.
-      {L"possums.jpg", false}, {L"SHA256SUM", false}, {L"SHA256SUMS.zip", false}, {L"checksum.exe.txt.bak", false},
+      {L"possums.jpg", false}, {L"possums.txt", false}, {L"opossums", false},
+      {L"SHA256SUM", false}, {L"SHA256SUMS.zip", false}, {L"checksum.exe.txt.bak", false},
       {L"B2SUMS", false}, {L"b2sums.txt", false}, {L"sha3-256sums", false}, {L"SHA3SUMS", false},
       {L"x.b2", false}, {L"x.blake2", false}, {L"x.crc32", false}, {L"x.xxh64", false}, {L"x.sha", false},
       {L"x.sha2", false}, {L"xsha256", false}, {L"x.sha256.txt.txt", false},
