@@ -5,6 +5,7 @@ target_sources(tessavel_report PRIVATE
   ${delivery_dir}/clipboard_reference.cpp
   ${delivery_dir}/clipboard_text.cpp
   ${delivery_dir}/owner_window.cpp
+  ${delivery_dir}/own_report_mark.cpp
   ${delivery_dir}/summary_box.cpp)
 target_link_libraries(tessavel_report PUBLIC user32 kernel32)
 
