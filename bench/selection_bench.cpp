@@ -30,10 +30,10 @@
 #include "bench/bench_files.h"
 #include "bench/bench_timing.h"
 #include "bench/figure_table.h"
+#include "check/download_check.h"
 #include "digest/compute_digests.h"
 #include "digest/file_opening.h"
 #include "report/checksum_report.h"
-#include "report/download_check.h"
 #include "shellext/drop_list_block.h"
 #include "testing/algorithm_table.h"
 
@@ -43,10 +43,9 @@
 #include <shlobj.h>
 
 #include "bench/prebuilt_drop_list.h"
-#include "report/clipboard_reference.h"
-#include "report/clipboard_text.h"
-#include "win32/file_name_equality.h"
+#include "check/clipboard_reference.h"
 #include "host/drop_list.h"
+#include "report/clipboard_text.h"
 #include "shellext/drop_list_reader.h"
 #include "tessavel_h.h"
 #include "testing/com_apartment.h"
@@ -56,6 +55,7 @@
 #include "testing/windows_path_of.h"
 #include "win32/clipboard_guard.h"
 #include "win32/com_ptr.h"
+#include "win32/file_name_equality.h"
 #include "win32/global_memory_block.h"
 #include "win32/popup_menu.h"
 #include "win32/task_memory.h"

@@ -1,8 +1,6 @@
-# Delivery of the report: the clipboard and the message box, and the
-# clipboard's text read before it is replaced (Windows only).
+# Delivery of the report: the clipboard and the message box (Windows only).
 set(delivery_dir ${CMAKE_CURRENT_LIST_DIR})
 target_sources(tessavel_report PRIVATE
-  ${delivery_dir}/clipboard_reference.cpp
   ${delivery_dir}/clipboard_text.cpp
   ${delivery_dir}/owner_window.cpp
   ${delivery_dir}/own_report_mark.cpp
@@ -11,10 +9,6 @@ target_link_libraries(tessavel_report PUBLIC user32 kernel32)
 
 tessavel_add_test(clipboard_text_test
   SOURCES ${delivery_dir}/tests/clipboard_text_test.cpp
-  LIBRARIES tessavel_report tessavel_testing_windows
-  CLIPBOARD)
-tessavel_add_test(clipboard_reference_test
-  SOURCES ${delivery_dir}/tests/clipboard_reference_test.cpp
   LIBRARIES tessavel_report tessavel_testing_windows
   CLIPBOARD)
 tessavel_add_test(summary_box_test

@@ -3,11 +3,11 @@
 #include <optional>
 #include <utility>
 
+#include "check/clipboard_reference.h"
+#include "check/download_check.h"
+#include "check/selected_lists.h"
 #include "report/checksum_report.h"
-#include "report/clipboard_reference.h"
 #include "report/clipboard_text.h"
-#include "report/download_check.h"
-#include "report/selected_lists.h"
 #include "report/summary_box.h"
 #include "win32/file_name_equality.h"
 

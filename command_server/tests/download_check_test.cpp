@@ -5,7 +5,7 @@
 // exactly when a paragraph tells of a difference, and leave the new report on
 // the clipboard. The digests come from the standards' published vectors, and
 // the checksum lists from coreutils and rhash, run by a fixture before the
-// test (report/tests/make_checksum_lists.sh: over files holding "abc" or
+// test (check/tests/make_checksum_lists.sh: over files holding "abc" or
 // nothing, changed.txt emptied after the lists were made), never from our
 // own code.
 #include <windows.h>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report/reference_reader.h"
+#include "check/reference_reader.h"
 #include "testing/published_computed_digests.h"
 #include "testing/published_vectors.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "report/download_check.h"
-#include "report/reference_reader.h"
+#include "check/download_check.h"
+#include "check/reference_reader.h"
 #include "testing/published_computed_digests.h"
 
 namespace {

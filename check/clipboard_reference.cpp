@@ -1,10 +1,10 @@
-#include "report/clipboard_reference.h"
+#include "check/clipboard_reference.h"
 
 #include <windows.h>
 
 #include <algorithm>
 
-#include "report/download_check.h"
+#include "check/download_check.h"
 #include "win32/clipboard_guard.h"
 #include "win32/locked_global.h"
 

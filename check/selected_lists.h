@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/download_check.h"
+#include "check/download_check.h"
 
 namespace tessavel {
 

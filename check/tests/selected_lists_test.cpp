@@ -1,6 +1,6 @@
 // The checksum lists among the selected files, read from real files: which
 // are read as references, and which are only hashed.
-#include "report/selected_lists.h"
+#include "check/selected_lists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "report/digest_comparison.h"
+#include "check/digest_comparison.h"
 
-#include "report/ascii_case.h"
+#include "check/ascii_case.h"
 
 namespace tessavel {
 

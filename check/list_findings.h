@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "report/digest_comparison.h"
-#include "report/reference_reader.h"
-#include "report/selected_file_index.h"
+#include "check/digest_comparison.h"
+#include "check/reference_reader.h"
+#include "check/selected_file_index.h"
 
 namespace tessavel {
 

@@ -1,12 +1,12 @@
-#include "report/download_check.h"
+#include "check/download_check.h"
 
 #include <optional>
 
+#include "check/digest_comparison.h"
+#include "check/list_findings.h"
+#include "check/reference_reader.h"
+#include "check/selected_file_index.h"
 #include "report/checksum_report.h"
-#include "report/digest_comparison.h"
-#include "report/list_findings.h"
-#include "report/reference_reader.h"
-#include "report/selected_file_index.h"
 
 namespace tessavel {
 

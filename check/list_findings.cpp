@@ -1,4 +1,4 @@
-#include "report/list_findings.h"
+#include "check/list_findings.h"
 
 #include <algorithm>
 

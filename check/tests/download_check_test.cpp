@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "report/ascii_case.h"
-#include "report/download_check.h"
+#include "check/ascii_case.h"
+#include "check/download_check.h"
 #include "testing/published_computed_digests.h"
 #include "testing/published_vectors.h"
 

@@ -1,4 +1,4 @@
-#include "report/selected_lists.h"
+#include "check/selected_lists.h"
 
 #include "digest/file_opening.h"
 #include "report/checksum_report.h"

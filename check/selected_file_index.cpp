@@ -1,6 +1,6 @@
-#include "report/selected_file_index.h"
+#include "check/selected_file_index.h"
 
-#include "report/ascii_case.h"
+#include "check/ascii_case.h"
 
 namespace tessavel {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "report/digest_algorithms.h"
+#include "check/digest_algorithms.h"
 
 namespace tessavel {
 

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "check/digest_algorithms.h"
 #include "report/computed_digests.h"
-#include "report/digest_algorithms.h"
 
 namespace tessavel {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "report/download_check.h"
+#include "check/download_check.h"
 
 namespace tessavel {
 

@@ -1,6 +1,6 @@
-#include "report/digest_algorithms.h"
+#include "check/digest_algorithms.h"
 
-#include "report/ascii_case.h"
+#include "check/ascii_case.h"
 
 namespace tessavel {
 

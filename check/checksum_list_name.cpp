@@ -1,8 +1,8 @@
-#include "report/checksum_list_name.h"
+#include "check/checksum_list_name.h"
 
-#include "report/ascii_case.h"
-#include "report/digest_algorithms.h"
-#include "report/download_check.h"
+#include "check/ascii_case.h"
+#include "check/digest_algorithms.h"
+#include "check/download_check.h"
 
 namespace tessavel {
 

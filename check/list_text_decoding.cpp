@@ -3,7 +3,7 @@
 // and Windows editors write is not a list, and is only hashed.
 #include <cstdint>
 
-#include "report/download_check.h"
+#include "check/download_check.h"
 
 namespace tessavel {
 

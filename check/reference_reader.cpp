@@ -1,9 +1,9 @@
-#include "report/reference_reader.h"
+#include "check/reference_reader.h"
 
 #include <optional>
 
-#include "report/ascii_case.h"
-#include "report/checksum_list_name.h"
+#include "check/ascii_case.h"
+#include "check/checksum_list_name.h"
 
 namespace tessavel {
 

@@ -1,13 +1,13 @@
 // The clipboard's text read before the command replaces it, from Wine's real
 // clipboard: what a download is checked against.
-#include "report/clipboard_reference.h"
+#include "check/clipboard_reference.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "report/download_check.h"
+#include "check/download_check.h"
 #include "testing/clipboard_probe.h"
 
 namespace tessavel {
