@@ -8,16 +8,23 @@ namespace {
 
 struct Algorithm {
   std::wstring_view name;
-  std::wstring_view bsdName;  // BSD's tools and rhash shorten RIPEMD to RMD
+  std::wstring_view shortName;  // BSD's tools and rhash shorten RIPEMD to RMD, OpenSSL 3 names SHA-2 "SHA2-256"
   std::size_t digestLength;
 };
 
 // The report's order: the engine's (digest/compute_digests.h).
 constexpr Algorithm kAlgorithms[kAlgorithmCount] = {
-    {L"MD5", L"", 32},         {L"RIPEMD-128", L"RMD128", 32}, {L"RIPEMD-160", L"RMD160", 40},
-    {L"RIPEMD-256", L"RMD256", 64}, {L"RIPEMD-320", L"RMD320", 80}, {L"SHA-1", L"", 40},
-    {L"SHA-224", L"", 56},     {L"SHA-256", L"", 64},         {L"SHA-384", L"", 96},
-    {L"SHA-512", L"", 128},    {L"Whirlpool", L"", 128},
+    {L"MD5", L"", 32},
+    {L"RIPEMD-128", L"RMD128", 32},
+    {L"RIPEMD-160", L"RMD160", 40},
+    {L"RIPEMD-256", L"RMD256", 64},
+    {L"RIPEMD-320", L"RMD320", 80},
+    {L"SHA-1", L"", 40},
+    {L"SHA-224", L"SHA2-224", 56},
+    {L"SHA-256", L"SHA2-256", 64},
+    {L"SHA-384", L"SHA2-384", 96},
+    {L"SHA-512", L"SHA2-512", 128},
+    {L"Whirlpool", L"", 128},
 };
 
 // `name` without its one hyphen, if it has one; compared in place, so that
@@ -47,7 +54,7 @@ std::optional<std::size_t> AlgorithmNamed(std::wstring_view spelling) {
   for (std::size_t i = 0; i < kAlgorithmCount; ++i) {
     const Algorithm& algorithm = kAlgorithms[i];
     if (EqualsIgnoringAsciiCase(spelling, algorithm.name) || EqualsWithoutHyphen(spelling, algorithm.name) ||
-        (!algorithm.bsdName.empty() && EqualsIgnoringAsciiCase(spelling, algorithm.bsdName))) {
+        (!algorithm.shortName.empty() && EqualsIgnoringAsciiCase(spelling, algorithm.shortName))) {
       return i;
     }
   }

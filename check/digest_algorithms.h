@@ -32,7 +32,7 @@ AlgorithmSet AlgorithmsOfLength(std::size_t length);
 
 // The algorithm `spelling` names in any case: the report's name ("SHA-256"),
 // the same without its hyphen ("SHA256", as coreutils' tagged lines have it),
-// or BSD's short form of RIPEMD ("RMD160").
+// BSD's short form of RIPEMD ("RMD160") or OpenSSL's of SHA-2 ("SHA2-256").
 std::optional<std::size_t> AlgorithmNamed(std::wstring_view spelling);
 
 // The report's exact name only ("SHA-256", as Tessavel's own text has it).

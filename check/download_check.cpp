@@ -1,6 +1,7 @@
 #include "check/download_check.h"
 
 #include <optional>
+#include <string>
 
 #include "check/digest_comparison.h"
 #include "check/list_findings.h"
@@ -115,6 +116,17 @@ void WriteList(ParagraphWriter& writer, const ReferenceSource& source, const Ref
   }
 }
 
+// A selected list with a line that is no checksum line. Selected alone it
+// was wanted for its own digests; the clipboard's text was nobody's
+// request to be checked, and says nothing.
+void WriteUnreadList(ParagraphWriter& writer, const ReferenceSource& source, const Reference& list,
+                     std::size_t fileCount) {
+  if (list.unreadLine == 0 || fileCount < 2) return;
+  writer.StartParagraph();
+  writer.Line(L"Checked against " + source.listName + L":", false);
+  writer.Line(L" not read: line " + std::to_wstring(list.unreadLine) + L" is not a checksum line", true);
+}
+
 }  // namespace
 
 DownloadCheck CheckDownloads(const std::vector<ReferenceSource>& sources, const std::vector<std::wstring>& files,
@@ -130,6 +142,8 @@ DownloadCheck CheckDownloads(const std::vector<ReferenceSource>& sources, const 
     const Reference reference = ReadReference(source.text, source.listName);
     if (reference.form == Reference::Form::kOneDigest && fromClipboard) {
       WriteOneDigest(writer, reference.digests.front(), files, comparison);
+    } else if (reference.form == Reference::Form::kNone && !fromClipboard) {
+      WriteUnreadList(writer, source, reference, files.size());
     } else if (reference.form == Reference::Form::kList) {
       if (!index) index.emplace(files, equals);
       WriteList(writer, source, reference, files, *index, comparison, equals);

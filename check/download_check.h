@@ -17,8 +17,8 @@ namespace tessavel {
 // list file are read only up to this size; anything longer is not checked.
 constexpr std::size_t kMaxReferenceBytes = 1024 * 1024;
 
-// True for the names checksum tools give their lists: MD5SUMS ... SHA512SUMS
-// and *.md5 ... *.sha512, in any case.
+// True for the names sites and checksum tools give their lists (SHA256SUMS,
+// checksums.txt, *.sha256 and their kin: checksum_list_name.h).
 bool IsChecksumListName(std::wstring_view fileName);
 
 // A list file's bytes as text: UTF-8 with or without its byte-order mark, or
@@ -43,7 +43,7 @@ struct DownloadCheck {
   // say, an empty line (CR LF) and then its lines, each ending CR LF. Empty
   // when there is nothing to say.
   std::wstring paragraphs;
-  // A paragraph says DIFFERS, "matches no" or "none of": the box warns.
+  // A paragraph says DIFFERS, "matches no", "none of" or "not read": the box warns.
   bool warns = false;
 };
 

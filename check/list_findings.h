@@ -20,7 +20,11 @@ struct FileFindings {
   std::vector<AlgorithmSet> differing;
 };
 
-// One finding for each of the index's files, in their order.
+// One finding for each of the index's files, in their order. Entries in
+// different folders that name one selected file (x64/setup.exe and
+// arm64/setup.exe) are different files: when the folders of exactly one of
+// them lead to the file, it is the file's; otherwise they are alternatives,
+// and the file matches when any of them matches wholly.
 std::vector<FileFindings> FindingsOfList(const std::vector<ReferenceDigest>& entries,
                                          std::size_t fileCount, const SelectedFileIndex& index,
                                          const DigestComparison& comparison);

@@ -1,9 +1,10 @@
 // The reader of a reference: a text from the clipboard or a list file taken
 // as one digest or as a list of entries. Strict: a text that is not wholly
-// one of the forms checksum tools write is no reference, and nothing is said
-// about it; a near-miss is never guessed at.
+// one of the forms checksum tools write is no reference; a near-miss is
+// never guessed at. Each form is read in a file of its own, named after it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,19 +28,20 @@ struct Reference {
   std::vector<ReferenceDigest> digests;
   // kList: the list is a clipboard text of Tessavel's own.
   bool isReportText = false;
+  // kNone: the first line (counted from 1) that is no checksum line, for a
+  // text that is none of the forms; 0 for a text that has no such line
+  // (nothing, blank lines and comments only).
+  std::size_t unreadLine = 0;
 };
 
-// Reads `text` as
-//  - one digest: white space at both ends aside, a run of hexadecimal digits
-//    of a digest's length, optionally after an algorithm's name and ": "
-//    ("SHA-256: ..." or "SHA256: ...");
-//  - a list whose every line that is not blank is "HEX  name" or "HEX *name"
-//    (md5sum, sha256sum and their kin, also in their escaped form: a line
-//    starting with a backslash, "\\" and "\n" in the name), or
-//    "ALG (name) = HEX" (tagged lines of sha256sum --tag, shasum, BSD, rhash);
-//  - a list in Tessavel's own clipboard text: each file's name on a line,
-//    followed by its "ALG: HEX" lines or by the line that says it could not
-//    be read.
+// Reads `text` as, the first that it wholly is:
+//  - a sidecar's digest (sidecar.h), when `listName` is one's;
+//  - one digest (one_digest.h);
+//  - a list of checksum tools' lines (checksum_lines.h, openssl_lines.h),
+//    with blank lines, comments and a clear-signed frame (list_frame.h);
+//  - certutil's output (certutil_output.h);
+//  - Get-FileHash's table or list (get_file_hash_output.h);
+//  - Tessavel's own clipboard text (report_text.h).
 // `listName` is the list file's name (empty for the clipboard): for an
 // untagged line, the algorithm it implies (SHA256SUMS, *.sha256) is the
 // line's when the lengths agree.

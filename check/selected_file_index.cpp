@@ -94,6 +94,29 @@ std::vector<std::size_t> SelectedFileIndex::FilesNamedBy(std::wstring_view entry
   return agreeing.empty() ? named : agreeing;
 }
 
+bool SelectedFileIndex::FoldersLeadTo(std::size_t file, std::wstring_view entryPath) const {
+  return FoldersAgree(file, EntryFolders(entryPath));
+}
+
+bool SelectedFileIndex::SamePlace(std::wstring_view entryPath, std::wstring_view otherPath) const {
+  const std::vector<std::wstring_view> folders = EntryFolders(entryPath);
+  const std::vector<std::wstring_view> otherFolders = EntryFolders(otherPath);
+  if (folders.size() != otherFolders.size()) return false;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (!m_equals(folders[i], otherFolders[i])) return false;
+  }
+  return true;
+}
+
+std::wstring SelectedFileIndex::PlaceKey(std::wstring_view entryPath) {
+  std::wstring key;
+  for (std::wstring_view folder : EntryFolders(entryPath)) {
+    key += GroupKey(folder);
+    key += L'\\';
+  }
+  return key;
+}
+
 // The entry's folders are the innermost folders of the file's path.
 bool SelectedFileIndex::FoldersAgree(std::size_t file, const std::vector<std::wstring_view>& entryFolders) const {
   std::wstring_view path = m_files[file];

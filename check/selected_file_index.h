@@ -27,6 +27,15 @@ class SelectedFileIndex {
   // in folders the entry's own cannot tell apart.
   std::vector<std::size_t> FilesNamedBy(std::wstring_view entryPath) const;
 
+  // The folders of `entryPath` are the innermost folders of `file`'s path
+  // ("." says nothing, nothing before a ".." can be held against a file's).
+  bool FoldersLeadTo(std::size_t file, std::wstring_view entryPath) const;
+
+  // Entries in one and the same place: their folders are the same, as the
+  // file system compares names. `PlaceKey` is equal for any two such.
+  bool SamePlace(std::wstring_view entryPath, std::wstring_view otherPath) const;
+  static std::wstring PlaceKey(std::wstring_view entryPath);
+
  private:
   bool FoldersAgree(std::size_t file, const std::vector<std::wstring_view>& entryFolders) const;
 

@@ -148,7 +148,70 @@ std::vector<CheckCase> Cases() {
       {"a list naming none of the other files", {kAbc, kSums}, {ListFile(kSums.path, kAbcSha256 + L"  other.txt\n")},
        L"", false},
       {"a list naming only itself", {kSums}, {ListFile(kSums.path, kAbcSha256 + L"  SHA256SUMS\n")}, L"", false},
-      {"a list that is no list", {kAbc, kSums}, {ListFile(kSums.path, L"abc.txt is fine\n")}, L"", false},
+      {"a list that is no list says so", {kAbc, kSums}, {ListFile(kSums.path, L"abc.txt is fine\n")},
+       L"\r\nChecked against SHA256SUMS:\r\n not read: line 1 is not a checksum line\r\n", true},
+      {"its first line that is no checksum line", {kSums, kAbc},
+       {ListFile(kSums.path, L"# SHA-256\n\n" + kAbcSha256 + L"  abc.txt\n" + kAbcSha256 + L"  b\n" + kAbcSha256 +
+                                 L"  c\n\n<html>\n" + kAbcSha256 + L"  d e\n")},
+       L"\r\nChecked against SHA256SUMS:\r\n not read: line 7 is not a checksum line\r\n", true},
+      {"a list that is no list, selected alone", {kSums}, {ListFile(kSums.path, L"abc.txt is fine\n")}, L"", false},
+      {"a list of comments only", {kAbc, kSums}, {ListFile(kSums.path, L"# nothing yet\n\n")}, L"", false},
+      {"the clipboard's text that is no reference says nothing", {kAbc, kEmpty},
+       {Clipboard(kAbcSha256 + L"  abc.txt\nsee the site\n")}, L"", false},
+      {"a clear-signed list with a comment", {kAbc, {L"C:\\dl\\Fedora-CHECKSUM", ""}},
+       {ListFile(L"C:\\dl\\Fedora-CHECKSUM", L"-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n"
+                                                 L"# abc.txt: 3 bytes\nSHA256 (abc.txt) = " +
+                                                     kAbcSha256 +
+                                                     L"\n-----BEGIN PGP SIGNATURE-----\n\niQIz\n"
+                                                     L"-----END PGP SIGNATURE-----\n")},
+       L"\r\nChecked against Fedora-CHECKSUM:\r\n abc.txt: matches (SHA-256)\r\n", false},
+
+      // A sidecar holding only its file's digest.
+      {"a sidecar beside its file", {kAbc, {L"C:\\dl\\abc.txt.sha256", ""}},
+       {ListFile(L"C:\\dl\\abc.txt.sha256", kAbcSha256 + L"\n")},
+       L"\r\nChecked against abc.txt.sha256:\r\n abc.txt: matches (SHA-256)\r\n", false},
+      {"a sidecar of a file changed since", {kEmpty, {L"C:\\dl\\empty.txt.md5", ""}},
+       {ListFile(L"C:\\dl\\empty.txt.md5", kAbcMd5)},
+       L"\r\nChecked against empty.txt.md5:\r\n empty.txt: DIFFERS (MD5)\r\n", true},
+      {"a sidecar without its file", {kAbc, {L"C:\\dl\\go1.22.zip.sha256", ""}},
+       {ListFile(L"C:\\dl\\go1.22.zip.sha256", kAbcSha256)}, L"", false},
+
+      // Entries in several folders that end in the selected file's name.
+      {"alternatives, one of which matches", {kAbc},
+       {Clipboard(kEmptySha256 + L"  arm64/abc.txt\n" + kAbcSha256 + L"  x64/abc.txt\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: matches (SHA-256)\r\n", false},
+      {"alternatives of which none matches", {kAbc},
+       {Clipboard(L"MD5 (x64/abc.txt) = " + kEmptyMd5 + L"\nSHA1 (arm64/abc.txt) = " + kEmptySha1 + L"\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (MD5, SHA-1)\r\n", true},
+      {"the matches of every alternative that matches", {kAbc},
+       {Clipboard(L"MD5 (x64/abc.txt) = " + kAbcMd5 + L"\nSHA1 (arm64/abc.txt) = " + kAbcSha1 +
+                  L"\nSHA256 (x86/abc.txt) = " + kEmptySha256 + L"\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: matches (MD5, SHA-1)\r\n", false},
+      {"the folders of one alternative lead to the file", {{L"C:\\dl\\x64\\abc.txt", "abc"}},
+       {Clipboard(kAbcSha256 + L"  arm64/abc.txt\n" + kEmptySha256 + L"  x64/abc.txt\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (RIPEMD-256 or SHA-256)\r\n", true},
+      {"entries of one path stay the file's", {kAbc},
+       {Clipboard(L"SHA384 (dl/abc.txt) = " + std::wstring(96, L'0') + L"\nSHA256 (./dl/abc.txt) = " + kAbcSha256 +
+                  L"\nSHA384 (x64/abc.txt) = " + std::wstring(96, L'1') + L"\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (SHA-384); matches (SHA-256)\r\n", true},
+      {"alternatives in a selected list", {{L"C:\\Downloads\\abc.txt", "abc"}, {L"C:\\Downloads\\SHA256SUMS", ""}},
+       {ListFile(L"C:\\Downloads\\SHA256SUMS", kEmptySha256 + L"  arm64/abc.txt\n" + kAbcSha256 + L"  x64/abc.txt\n")},
+       L"\r\nChecked against SHA256SUMS:\r\n abc.txt: matches (SHA-256)\r\n", false},
+
+      // Digest texts as Windows' own tools and web pages give them.
+      {"certutil's output", {kAbc},
+       {Clipboard(L"SHA256 hash of C:\\Users\\me\\abc.txt:\r\n" + kAbcSha256 +
+                  L"\r\nCertUtil: -hashfile command completed successfully.\r\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: matches (SHA-256)\r\n", false},
+      {"Get-FileHash's table, its Path cut short", {kAbc, kEmpty},
+       {Clipboard(L"\r\nAlgorithm       Hash                      Path\r\n---------       ----                      ----\r\n"
+                  L"SHA256          " + UppercaseWide(std::string(kEmptySha256.begin(), kEmptySha256.end())) +
+                  L"       C:\\Users\\me\\Downloads\\very long na...\r\n")},
+       L"\r\nClipboard digest matches: SHA-256 of empty.txt\r\n", false},
+      {"GitHub's digest", {kAbc}, {Clipboard(L"sha256:" + kAbcSha256)},
+       L"\r\nClipboard digest matches: SHA-256 of abc.txt\r\n", false},
+      {"a digest between a no-break space and a byte order mark", {kAbc}, {Clipboard(L"\u00A0" + kAbcMd5 + L"\uFEFF")},
+       L"\r\nClipboard digest matches: MD5 of abc.txt\r\n", false},
       {"the clipboard first, then the lists in report order",
        {kAbc, {L"C:\\dl\\abc.md5", ""}, kEmpty, {L"C:\\dl\\x.sha1", ""}},
        {Clipboard(kEmptyMd5), ListFile(L"C:\\dl\\abc.md5", kAbcMd5 + L"  abc.txt"),
@@ -255,17 +318,50 @@ struct ListNameCase {
 
 TEST(DownloadCheckTest, ChecksumListNames) {
   const ListNameCase cases[] = {
-      {L"MD5SUMS", true},        {L"sha1sums", true},      {L"SHA224SUMS", true},  {L"Sha256Sums", true},
-      {L"SHA384SUMS", true},     {L"SHA512SUMS", true},    {L"x.iso.md5", true},   {L"x.SHA1", true},
-      {L"x.sha224", true},       {L"x.Sha256", true},      {L"x.sha384", true},    {L"x.sha512", true},
-      {L"C:\\dl\\SHA256SUMS", true},
-      {L"SHA256SUMS.txt", false}, {L"SHA256SUM", false},   {L"xSHA256SUMS", false}, {L"SHA3SUMS", false},
-      {L"x.sha256.txt", false},  {L"x.sha", false},        {L"x.sha2", false},     {L"xsha256", false},
-      {L"B2SUMS", false},        {L"x.md5sum", false},     {L"", false},           {L"SUMS", false},
+      // coreutils' and their kin's names, in any case.
+      {L"MD5SUMS", true}, {L"sha1sums", true}, {L"SHA224SUMS", true}, {L"Sha256Sums", true}, {L"SHA384SUMS", true},
+      {L"SHA512SUMS", true}, {L"x.iso.md5", true}, {L"x.SHA1", true}, {L"x.sha224", true}, {L"x.Sha256", true},
+      {L"x.sha384", true}, {L"x.sha512", true}, {L"C:\\dl\\SHA256SUMS", true}, {L".sha256", true},
+      // The names sites give them.
+      {L"SHA256SUMS.txt", true}, {L"sha256sums.txt", true}, {L"checksums.txt", true},
+      {L"terraform_1.0_SHA256SUMS", true}, {L"Fedora-Workstation-40-1.14-x86_64-CHECKSUM", true},
+      {L"SHASUMS256.txt", true}, {L"x.sha256.txt", true}, {L"x.md5sum", true}, {L"x.sha256sum", true},
+      {L"xSHA256SUMS", true}, {L"C:/dl/SHASUMS256.TXT", true}, {L"SHASUMS", true},
+      // Names that only hold such a word, or name another algorithm.
+      {L"possums.jpg", false}, {L"SHA256SUM", false}, {L"SHA256SUMS.zip", false}, {L"checksum.exe.txt.bak", false},
+      {L"B2SUMS", false}, {L"b2sums.txt", false}, {L"sha3-256sums", false}, {L"SHA3SUMS", false},
+      {L"x.b2", false}, {L"x.blake2", false}, {L"x.crc32", false}, {L"x.xxh64", false}, {L"x.sha", false},
+      {L"x.sha2", false}, {L"xsha256", false}, {L"x.sha256.txt.txt", false},
+      {L"SHASUMSx", false}, {L"", false}, {L".txt", false},
   };
   for (const ListNameCase& row : cases) {
     EXPECT_EQ(IsChecksumListName(row.name), row.isList) << std::string(row.name, row.name + wcslen(row.name));
   }
+}
+
+// The algorithm a list's name implies decides its untagged lines'.
+TEST(DownloadCheckTest, AlgorithmOfTheListsName) {
+  const std::vector<SelectedFile> files = {kAbc, {L"C:\\dl\\list", ""}};
+  const std::wstring line = kAbcSha256 + L"  abc.txt\n";
+  const wchar_t* const namesOfSha256 = L"SHA256SUMS.txt,sha256sums.txt,name_1.0_SHA256SUMS,SHASUMS256.txt,x.sha256sum";
+  std::wstring_view names = namesOfSha256;
+  while (!names.empty()) {
+    const std::wstring name(names.substr(0, names.find(L',')));
+    names.remove_prefix(std::min(names.size(), name.size() + 1));
+    EXPECT_EQ(CheckDownloads({ListFile(L"C:\\dl\\" + name, line)}, PathsOf(files), ComputedFor(files),
+                             NamesEqualIgnoringCase)
+                  .paragraphs,
+              L"\r\nChecked against " + name + L":\r\n abc.txt: matches (SHA-256)\r\n")
+        << std::string(name.begin(), name.end());
+  }
+  EXPECT_EQ(CheckDownloads({ListFile(L"C:\\dl\\checksums.txt", line)}, PathsOf(files), ComputedFor(files),
+                           NamesEqualIgnoringCase)
+                .paragraphs,
+            L"\r\nChecked against checksums.txt:\r\n abc.txt: matches (SHA-256)\r\n");
+  EXPECT_EQ(CheckDownloads({ListFile(L"C:\\dl\\SHA512SUMS.txt", kAbcMd5 + L"  abc.txt\n")}, PathsOf(files),
+                           ComputedFor(files), NamesEqualIgnoringCase)
+                .paragraphs,
+            L"\r\nChecked against SHA512SUMS.txt:\r\n abc.txt: matches (MD5)\r\n");
 }
 
 struct DecodingCase {

@@ -26,6 +26,7 @@ void Require(bool condition) {
 bool IsUppercaseHex(wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'); }
 
 void CheckReference(const Reference& reference) {
+  Require(reference.form == Reference::Form::kNone || reference.unreadLine == 0);
   switch (reference.form) {
     case Reference::Form::kNone: Require(reference.digests.empty()); return;
     case Reference::Form::kOneDigest:
@@ -61,7 +62,8 @@ void CheckParagraphs(const DownloadCheck& check) {
     if (text[at] == L'\r') Require(at + 1 < text.size() && text[at + 1] == L'\n');
     if (text[at] == L'\n') Require(at > 0 && text[at - 1] == L'\r');
   }
-  Require(check.warns == (Contains(text, L"DIFFERS") || Contains(text, L"matches no") || Contains(text, L"none of")));
+  Require(check.warns == (Contains(text, L"DIFFERS") || Contains(text, L"matches no") || Contains(text, L"none of") ||
+                          Contains(text, L"not read")));
 }
 
 bool NamesEqual(std::wstring_view a, std::wstring_view b) { return a == b; }
@@ -76,7 +78,11 @@ ComputedDigests Computed() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const std::vector<std::wstring> listNames = {L"", L"SHA256SUMS", L"x.md5", L"y.SHA512"};
+  // The clipboard, lists named with an algorithm and without one, and a
+  // sidecar of the first file.
+  static const std::vector<std::wstring> listNames = {L"",         L"SHA256SUMS",        L"x.md5",
+                                                      L"y.SHA512", L"checksums.txt",     L"abc.txt.sha256",
+                                                      L"CHECKSUM", L"SHASUMS256.txt"};
   static const std::vector<std::wstring> files = {L"C:\\dl\\abc.txt", L"C:\\dl\\empty.txt", L"C:\\old\\abc.txt",
                                                   L"C:\\dl\\gone.txt"};
   static const ComputedDigests computed = Computed();

@@ -67,7 +67,9 @@ TEST(ReadSelectedLists, ReadsTheListsThatAreTextInReportOrder) {
       {"bytes that are no text", L"d.sha224", "\xFF\xFE\xFD not UTF-8", std::nullopt},
       {"a list too large", L"e.sha384", std::string(kMaxReferenceBytes + 1, ' '), std::nullopt},
       {"a file that is no list", L"f.txt", kListLine, std::nullopt},
-      {"a list name inside another name", L"SHA256SUMS.txt", kListLine, std::nullopt},
+      {"a list named as a site names it", L"SHASUMS256.txt", kListLine, listText},
+      {"a list name inside another name", L"possums.jpg", kListLine, std::nullopt},
+      {"a list of an algorithm not among ours", L"b2sums.txt", kListLine, std::nullopt},
   };
   std::vector<std::wstring> files;
   for (const Row& row : rows) {
