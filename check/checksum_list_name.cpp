@@ -1,5 +1,8 @@
 #include "check/checksum_list_name.h"
 
+#include <initializer_list>
+#include <string>
+
 #include "check/ascii_case.h"
 #include "check/digest_algorithms.h"
 #include "check/download_check.h"
@@ -43,6 +46,18 @@ std::optional<std::size_t> AlgorithmAtEnd(std::wstring_view stem) {
     if (EndsWithIgnoringAsciiCase(stem, name)) return AlgorithmNamed(name);
   }
   return std::nullopt;
+}
+
+// "sums" also ends ordinary words: possums.txt, a list of nothing we could
+// read, would warn "not read" beside every file selected with it. Before it
+// stands an algorithm (SHA256SUMS), "check" or "hash" (checksums.txt), "sha"
+// (SHASUMS.txt), or nothing but a separator or the name's start.
+bool SumsOfChecks(std::wstring_view stem) {
+  if (stem.empty() || !IsAsciiLetterOrDigit(stem.back())) return true;
+  for (std::wstring_view word : {L"CHECK", L"HASH", L"SHA"}) {
+    if (EndsWithIgnoringAsciiCase(stem, word)) return true;
+  }
+  return false;
 }
 
 bool NamesAnotherAlgorithm(std::wstring_view stem) {
@@ -90,7 +105,9 @@ std::optional<ChecksumListName> ReadChecksumListName(std::wstring_view fileName)
     if (!EndsWithIgnoringAsciiCase(fileName, ending)) continue;
     const std::wstring_view stem = fileName.substr(0, fileName.size() - ending.size());
     if (NamesAnotherAlgorithm(stem)) return std::nullopt;
-    return ChecksumListName{AlgorithmAtEnd(stem), {}};
+    const std::optional<std::size_t> algorithm = AlgorithmAtEnd(stem);
+    if (ending == L"SUMS" && !algorithm && !SumsOfChecks(stem)) return std::nullopt;
+    return ChecksumListName{algorithm, {}};
   }
   return std::nullopt;
 }

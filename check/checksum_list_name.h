@@ -20,7 +20,8 @@ struct ChecksumListName {
 
 // The name (a full path is taken by its last component), in any case and
 // with one final ".txt" left aside, is a list's when it is MD5SUMS ...
-// SHA512SUMS, ends in "sums" or "checksum" (checksums.txt,
+// SHA512SUMS, ends in "sums" after an algorithm, "check", "hash", "sha" or
+// a separator (so possums.txt is no list), or in "checksum" (checksums.txt,
 // name_1.0_SHA256SUMS, Fedora-...-CHECKSUM), is SHASUMS followed by digits
 // (SHASUMS256.txt), or ends in .md5, .sha1, .sha224, .sha256, .sha384,
 // .sha512, or one of those followed by "sum". Not when the name names an

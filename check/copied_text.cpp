@@ -42,6 +42,9 @@ bool IsWhiteSpaceOrFormat(char32_t c) {
 }
 
 std::wstring_view TrimmedCopiedText(std::wstring_view text, bool keepSpacesAndTabs) {
+  // Most lines begin and end in printable ASCII: nothing to look up.
+  const auto printable = [](wchar_t c) { return c > L' ' && c < 0x7F; };
+  if (!text.empty() && printable(text.front()) && printable(text.back())) return text;
   while (!text.empty()) {
     const bool pair = text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]);
     const char32_t c = pair ? PairValue(text[0], text[1]) : static_cast<char32_t>(text[0]);

@@ -37,7 +37,9 @@ void Merge(FileFindings& finding, const Alternative& alternative) {
 
 // What a file's alternatives say of it: the one its folders lead to, or,
 // when they lead to none or to several, the matches of those that match
-// wholly; only when none does, everything each of them says.
+// wholly (every entry of theirs); only when none does, that it differs, by
+// the algorithms of every one that differs. A partial match is no match of
+// an alternative: the file may be the one whose other digest differs.
 void Decide(FileFindings& finding, const std::vector<const Alternative*>& alternatives,
             const SelectedFileIndex& index) {
   std::vector<const Alternative*> leading;
@@ -47,8 +49,16 @@ void Decide(FileFindings& finding, const std::vector<const Alternative*>& altern
   const std::vector<const Alternative*>& candidates = leading.empty() ? alternatives : leading;
   bool anyWholly = false;
   for (const Alternative* alternative : candidates) anyWholly = anyWholly || alternative->MatchesWholly();
+  if (candidates.size() == 1) {
+    Merge(finding, *candidates.front());
+    return;
+  }
   for (const Alternative* alternative : candidates) {
-    if (!anyWholly || alternative->MatchesWholly()) Merge(finding, *alternative);
+    if (anyWholly) {
+      if (alternative->MatchesWholly()) finding.matching |= alternative->matching;
+    } else {
+      for (AlgorithmSet algorithms : alternative->differing) AddDiffering(finding.differing, algorithms);
+    }
   }
 }
 

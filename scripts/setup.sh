@@ -25,8 +25,8 @@ packages=(
   nsis osslsigncode openssl faketime python3 python3-yaml wixl msitools
   googletest libgtest-dev libcrypto++-dev
   # Checksum lists for the tests, made by the tools users make them with
-  # (coreutils' own are always there; gpg clear-signs a list as sites do).
-  rhash perl gpg gpg-agent
+  # (coreutils' own are always there).
+  rhash perl
   # ARM64: Debian's clang over runtimes built from source packages, and its
   # tests under arm64 Wine in an arm64 Debian, through qemu.
   clang-16 lld-16 llvm-16 qemu-user-static mmdebstrap arch-test

@@ -1,6 +1,8 @@
-// The check against lists that coreutils, shasum and rhash wrote (a CTest
-// fixture runs them: make_checksum_lists.sh), read as a selected list file's
-// bytes or as clipboard text, over files whose digests the standards publish.
+// The check against lists that coreutils, shasum, rhash, openssl and b2sum
+// wrote, and the sites' and Windows' tools' layouts around their digests (a
+// CTest fixture makes them: make_checksum_lists.sh), read as a selected list
+// file's bytes or as clipboard text, over files whose digests the standards
+// publish.
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +103,46 @@ std::vector<ListCase> Cases() {
        false},
       {"a list naming no selected file", {{L"C:\\dl\\other.txt", "abc"}}, {"MD5SUMS"}, {},
        L"\r\nChecked against the clipboard:\r\n none of the selected files is in the list\r\n", true},
+      {"the names sites give sha256sum's list", {kAbc, kEmpty, List(L"SHASUMS256.txt"),
+        List(L"terraform_1.0_SHA256SUMS"), List(L"checksums.txt")},
+       {}, {"SHASUMS256.txt", "terraform_1.0_SHA256SUMS", "checksums.txt"},
+       L"\r\nChecked against SHASUMS256.txt:\r\n abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n"
+       L"\r\nChecked against terraform_1.0_SHA256SUMS:\r\n abc.txt: matches (SHA-256)\r\n"
+       L" empty.txt: matches (SHA-256)\r\n"
+       L"\r\nChecked against checksums.txt:\r\n abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n",
+       false},
+      {"openssl dgst's lines", {kAbc, kEmpty, List(L"openssl_SHA256SUMS")}, {"openssl-sha512.txt"},
+       {"openssl_SHA256SUMS"},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: matches (SHA-512)\r\n"
+       L"\r\nChecked against openssl_SHA256SUMS:\r\n abc.txt: matches (MD5, RIPEMD-160, SHA-256)\r\n"
+       L" empty.txt: matches (SHA-256)\r\n",
+       false},
+      {"b2sum's list is only hashed, never read as SHA-512's", {kAbc, kEmpty, List(L"b2sums.txt")}, {},
+       {"b2sums.txt"}, L"", false},
+      {"a clear-signed list with comments", {kAbc, kChanged, List(L"Fedora-40-x86_64-CHECKSUM")}, {},
+       {"Fedora-40-x86_64-CHECKSUM"},
+       L"\r\nChecked against Fedora-40-x86_64-CHECKSUM:\r\n abc.txt: matches (SHA-256)\r\n", false},
+      {"a sidecar holding its file's digest alone", {kAbc, List(L"abc.txt.sha256")}, {}, {"abc.txt.sha256"},
+       L"\r\nChecked against abc.txt.sha256:\r\n abc.txt: matches (SHA-256)\r\n", false},
+      {"a sidecar of a file not selected", {kEmpty, List(L"abc.txt.sha256")}, {}, {"abc.txt.sha256"}, L"", false},
+      {"certutil's output, as Windows 10 and as older Windows print it", {kAbc, kEmpty},
+       {"certutil.txt", "certutil-spaced.txt"}, {},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: matches (SHA-256)\r\n"
+       L"\r\nChecked against the clipboard:\r\n empty.txt: matches (MD5)\r\n",
+       false},
+      {"Get-FileHash's table and list", {kAbc, kEmpty}, {"get-filehash-table.txt", "get-filehash-list.txt"}, {},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n"
+       L"\r\nChecked against the clipboard:\r\n abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n",
+       false},
+      {"Get-FileHash's table with its Path cut short", {kEmpty, kAbc},
+       {"get-filehash-cut.txt", "get-filehash-cut-ps7.txt"}, {},
+       L"\r\nClipboard digest matches: SHA-256 of abc.txt\r\n\r\nClipboard digest matches: SHA-256 of abc.txt\r\n",
+       false},
+      {"sha256: in both cases, and a digest between a no-break space and a byte order mark", {kAbc},
+       {"github.txt", "oci-upper.txt", "web-page.txt"}, {},
+       L"\r\nClipboard digest matches: SHA-256 of abc.txt\r\n\r\nClipboard digest matches: SHA-256 of abc.txt\r\n"
+       L"\r\nClipboard digest matches: SHA-256 of abc.txt\r\n",
+       false},
       {"a list file alone", {List(L"SHA256SUMS")}, {}, {"SHA256SUMS"}, L"", false},
       {"a list file beside files it does not name", {List(L"SHA256SUMS"), {L"C:\\dl\\other.txt", "abc"}}, {},
        {"SHA256SUMS"}, L"", false},
@@ -115,6 +157,8 @@ TEST(ChecksumListTest, ListsOfTheRealTools) {
     for (const std::string& name : row.clipboardLists) sources.push_back({L"", L"", ListText(name)});
     for (const std::string& name : row.selectedLists) {
       const std::wstring wideName(name.begin(), name.end());
+      // As ReadSelectedLists takes them: a file of any other name is only hashed.
+      if (!IsChecksumListName(wideName)) continue;
       sources.push_back({wideName, L"C:\\dl\\" + wideName, ListText(name)});
     }
     const DownloadCheck check = CheckDownloads(sources, paths, ComputedFor(row.files), NamesEqualIgnoringCase);

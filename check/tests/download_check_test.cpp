@@ -187,6 +187,10 @@ std::vector<CheckCase> Cases() {
        {Clipboard(L"MD5 (x64/abc.txt) = " + kAbcMd5 + L"\nSHA1 (arm64/abc.txt) = " + kAbcSha1 +
                   L"\nSHA256 (x86/abc.txt) = " + kEmptySha256 + L"\n")},
        L"\r\nChecked against the clipboard:\r\n abc.txt: matches (MD5, SHA-1)\r\n", false},
+      {"an alternative that matches in part only", {kAbc},
+       {Clipboard(L"SHA256 (x64/abc.txt) = " + kAbcSha256 + L"\nSHA1 (x64/abc.txt) = " + kEmptySha1 +
+                  L"\nMD5 (arm64/abc.txt) = " + kEmptyMd5 + L"\n")},
+       L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (MD5, SHA-1)\r\n", true},
       {"the folders of one alternative lead to the file", {{L"C:\\dl\\x64\\abc.txt", "abc"}},
        {Clipboard(kAbcSha256 + L"  arm64/abc.txt\n" + kEmptySha256 + L"  x64/abc.txt\n")},
        L"\r\nChecked against the clipboard:\r\n abc.txt: DIFFERS (RIPEMD-256 or SHA-256)\r\n", true},
@@ -327,8 +331,10 @@ TEST(DownloadCheckTest, ChecksumListNames) {
       {L"terraform_1.0_SHA256SUMS", true}, {L"Fedora-Workstation-40-1.14-x86_64-CHECKSUM", true},
       {L"SHASUMS256.txt", true}, {L"x.sha256.txt", true}, {L"x.md5sum", true}, {L"x.sha256sum", true},
       {L"xSHA256SUMS", true}, {L"C:/dl/SHASUMS256.TXT", true}, {L"SHASUMS", true},
+      {L"SUMS", true}, {L"release-SUMS.txt", true}, {L"hashsums.txt", true},
       // Names that only hold such a word, or name another algorithm.
-      {L"possums.jpg", false}, {L"SHA256SUM", false}, {L"SHA256SUMS.zip", false}, {L"checksum.exe.txt.bak", false},
+      {L"possums.jpg", false}, {L"possums.txt", false}, {L"opossums", false},
+      {L"SHA256SUM", false}, {L"SHA256SUMS.zip", false}, {L"checksum.exe.txt.bak", false},
       {L"B2SUMS", false}, {L"b2sums.txt", false}, {L"sha3-256sums", false}, {L"SHA3SUMS", false},
       {L"x.b2", false}, {L"x.blake2", false}, {L"x.crc32", false}, {L"x.xxh64", false}, {L"x.sha", false},
       {L"x.sha2", false}, {L"xsha256", false}, {L"x.sha256.txt.txt", false},

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Makes the checksum lists the list test reads, in FOLDER/lists, with the
 # tools users make them with: coreutils' md5sum, sha1sum ... sha512sum (plain,
-# binary, tagged, escaped) and b2sum, shasum, rhash (RIPEMD-160, Whirlpool,
-# BSD's form), openssl dgst and gpg --clearsign, so that no reference comes
-# from Tessavel's own code; the download sites' and Windows tools' layouts
-# are written here around the digests these tools give. The files listed
-# hold "abc" or nothing, whose digests the standards publish (but for one
-# that must differ from both).
+# binary, tagged, escaped), shasum, rhash (RIPEMD-160, Whirlpool, BSD's form),
+# openssl dgst and b2sum, so that no reference comes from Tessavel's own code;
+# and, around those tools' digests, the layouts of the sites and of Windows'
+# own tools, which do not run here. The files listed hold "abc" or nothing,
+# whose digests the standards publish, but for one that must differ from both.
 #
 #   make_checksum_lists.sh FOLDER
 set -euo pipefail
@@ -45,89 +44,84 @@ rhash --bsd --ripemd160 --whirlpool abc.txt > "$lists/bsd.txt"
 sed 's/$/\r/' "$lists/SHA256SUMS" | { printf '\357\273\277'; cat; } > "$lists/bom-crlf.sha256"
 { printf '\377\376'; iconv -f UTF-8 -t UTF-16LE "$lists/SHA256SUMS"; } > "$lists/utf16.sha256"
 
-# Changed after the lists were made: it is empty now, and its entries differ.
-: > changed.txt
+# The names sites give the same list.
+cp "$lists/SHA256SUMS" "$lists/SHASUMS256.txt"
+cp "$lists/SHA256SUMS" "$lists/terraform_1.0_SHA256SUMS"
+cp "$lists/SHA256SUMS" "$lists/checksums.txt"
+# OpenSSL's lines, as its version here writes them ("SHA2-256(abc.txt)= ...").
+{
+  openssl dgst -sha256 abc.txt empty.txt
+  openssl dgst -md5 abc.txt
+  openssl dgst -ripemd160 abc.txt
+} > "$lists/openssl_SHA256SUMS"
+openssl dgst -sha512 abc.txt > "$lists/openssl-sha512.txt"
+# BLAKE2b's digests have SHA-512's length: its list must only be hashed.
+b2sum abc.txt empty.txt > "$lists/b2sums.txt"
 
-# What users download and copy beside the tools' own lists: each site's and
-# each Windows tool's layout, written around the digests the tools give.
+sha256_of() { sha256sum "$1" | cut -d ' ' -f 1; }
+upper() { tr a-f A-F; }
+abc256=$(sha256_of abc.txt)
+empty256=$(sha256_of empty.txt)
+crlf() { sed 's/$/\r/'; }
+
+# Fedora's CHECKSUM: clear-signed, a comment before each tagged line. The
+# signature is a stand-in: it is skipped, never checked.
+{
+  printf -- '-----BEGIN PGP SIGNED MESSAGE-----\nHash: SHA256\n\n'
+  printf '# abc.txt: %s bytes\n' "$(stat -c %s abc.txt)"
+  sha256sum --tag abc.txt
+  printf '# empty.txt: 0 bytes\n'
+  sha256sum --tag empty.txt
+  printf -- '-----BEGIN PGP SIGNATURE-----\n\niHUEARYKAB0WIQQ=\n=nR5x\n-----END PGP SIGNATURE-----\n'
+} > "$lists/Fedora-40-x86_64-CHECKSUM"
+# Go's and Kubernetes' sidecar: the digest alone.
+printf '%s\n' "$abc256" > "$lists/abc.txt.sha256"
+# certutil -hashfile's output, as Windows 10 and 11 print it, and as older
+# Windows printed it (a space between the bytes) for a bare name.
+printf 'SHA256 hash of C:\\Users\\me\\Downloads\\abc.txt:\n%s\nCertUtil: -hashfile command completed successfully.\n' \
+  "$abc256" | crlf > "$lists/certutil.txt"
+printf 'MD5 hash of empty.txt:\n%s\nCertUtil: -hashfile command completed successfully.\n' \
+  "$(md5sum empty.txt | cut -d ' ' -f 1 | sed 's/../& /g; s/ $//')" | crlf > "$lists/certutil-spaced.txt"
+# Get-FileHash's table, its Path whole and cut short by the console, and its list.
+table_head() { printf '\n%-15s %-70s %s\n%-15s %-70s %s\n' Algorithm Hash Path --------- ---- ----; }
+{
+  table_head
+  printf '%-15s %-70s %s\n' SHA256 "$(echo "$abc256" | upper)" 'C:\Users\me\Downloads\abc.txt'
+  printf '%-15s %-70s %s\n\n\n' SHA256 "$(echo "$empty256" | upper)" 'C:\Users\me\Downloads\empty.txt'
+} | crlf > "$lists/get-filehash-table.txt"
+{
+  table_head
+  printf '%-15s %-70s %s\n\n\n' SHA256 "$(echo "$abc256" | upper)" 'C:\Users\me\Downloads\a rather long f...'
+} | crlf > "$lists/get-filehash-cut.txt"
+{
+  table_head
+  printf '%-15s %-70s %s\n\n\n' SHA256 "$(echo "$abc256" | upper)" 'C:\Users\me\Downloads\a rather long fo'$'\xe2\x80\xa6'
+} | crlf > "$lists/get-filehash-cut-ps7.txt"
+{
+  printf '\n\nAlgorithm : SHA256\nHash      : %s\nPath      : C:\\Users\\me\\abc.txt\n\n' "$(echo "$abc256" | upper)"
+  printf 'Algorithm : SHA256\nHash      : %s\nPath      : C:\\Users\\me\\empty.txt\n\n\n\n' "$(echo "$empty256" | upper)"
+} | crlf > "$lists/get-filehash-list.txt"
+# GitHub's release page and OCI write "sha256:"; a web page's digest between
+# a no-break space and a byte order mark.
+printf 'sha256:%s' "$abc256" > "$lists/github.txt"
+printf 'SHA256:%s' "$(echo "$abc256" | upper)" > "$lists/oci-upper.txt"
+printf '\302\240%s\357\273\277' "$abc256" > "$lists/web-page.txt"
+
+# One release's list of one name in two folders: two different files.
 mkdir -p x64 arm64
-printf abc > x.zip
 printf abc > x64/setup.exe
 printf 'abc\n' > arm64/setup.exe
-digest() { "$1" "$2" | cut -d' ' -f1; }
-
-# Fedora's CHECKSUM: a '#' comment over each tagged line, clear-signed by gpg
-# with a key made for it, in a keyring (and an agent) of its own.
-gnupg=$(mktemp -d "${TMPDIR:-/tmp}/tessavel-gnupg.XXXXXX")
-trap 'GNUPGHOME=$gnupg gpgconf --kill gpg-agent; rm -rf "$gnupg"' EXIT
-GNUPGHOME=$gnupg gpg --batch --quiet --passphrase '' \
-  --quick-gen-key 'Tessavel test <test@example.invalid>' ed25519 sign never 2>/dev/null
-for name in abc.txt empty.txt; do
-  echo "# $name: $(stat -c %s "$name") bytes"
-  sha256sum --tag "$name"
-done | GNUPGHOME=$gnupg gpg --batch --quiet --clearsign > "$lists/Fedora-CHECKSUM"
-
-# Go's and Kubernetes' sidecar: the digest alone, without a line end.
-printf '%s' "$(digest sha256sum x.zip)" > "$lists/x.zip.sha256"
-
-# One release's list of the same name in two folders, two different files.
 sha256sum x64/setup.exe arm64/setup.exe > "$lists/setups.sha256"
-
+# A sidecar without a line end, beside a download of another kind.
+printf abc > x.zip
+printf '%s' "$(sha256_of x.zip)" > "$lists/x.zip.sha256"
 # A list whose seventh line is none of a list's.
 {
   sha256sum abc.txt empty.txt new/abc.txt old/abc.txt 'x y ü.txt' x.zip
   echo 'Generated by the release script'
 } > "$lists/line7.sha256"
+# OpenSSL 3 keeps Whirlpool in its legacy provider.
+openssl dgst -provider legacy -provider default -whirlpool abc.txt > "$lists/openssl-whirlpool.txt"
 
-# BLAKE2, which is none of the eleven: its list is only a file to hash.
-b2sum abc.txt empty.txt > "$lists/b2sums.txt"
-
-# OpenSSL's 'ALG(name)= HEX', three algorithms over one file (Whirlpool is in
-# OpenSSL 3's legacy provider).
-{
-  openssl dgst -md5 abc.txt
-  openssl dgst -ripemd160 abc.txt
-  openssl dgst -provider legacy -provider default -whirlpool abc.txt
-} > "$lists/openssl.txt"
-openssl dgst -sha256 abc.txt empty.txt > "$lists/openssl-sha256.txt"
-
-# certutil -hashfile, as Windows 10 and later print it (a full path, the
-# digest in one piece) and as Windows 7 did (a bare name, a space between
-# the bytes), copied from the console with its CR LF.
-printf 'SHA256 hash of C:\\Users\\tessa\\Downloads\\abc.txt:\r\n%s\r\nCertUtil: -hashfile command completed successfully.\r\n' \
-  "$(digest sha256sum abc.txt)" > "$lists/certutil.txt"
-printf 'SHA1 hash of empty.txt:\r\n%s\r\nCertUtil: -hashfile command completed successfully.\r\n' \
-  "$(digest sha1sum empty.txt | sed 's/../& /g; s/ $//')" > "$lists/certutil-spaced.txt"
-
-# PowerShell's Get-FileHash: its table (uppercase digits, the columns padded
-# as the console pads them), its list (Format-List), and a table whose path
-# the console cut short.
-upper() { tr a-f A-F; }
-{
-  printf '\r\n%-16s%-71s%s\r\n' Algorithm Hash Path
-  printf '%-16s%-71s%s\r\n' --------- ---- ----
-  for name in abc.txt empty.txt; do
-    printf '%-16s%-71s%s\r\n' SHA256 "$(digest sha256sum "$name" | upper)" "C:\\Users\\tessa\\Downloads\\$name"
-  done
-  printf '\r\n\r\n'
-} > "$lists/get-filehash-table.txt"
-{
-  printf '\r\n'
-  for name in abc.txt empty.txt; do
-    printf 'Algorithm : MD5\r\nHash      : %s\r\nPath      : C:\\Users\\tessa\\Downloads\\%s\r\n\r\n' \
-      "$(digest md5sum "$name" | upper)" "$name"
-  done
-  printf '\r\n'
-} > "$lists/get-filehash-list.txt"
-{
-  printf '\r\n%-16s%-71s%s\r\n' Algorithm Hash Path
-  printf '%-16s%-71s%s\r\n' --------- ---- ----
-  printf '%-16s%-71s%s\r\n' SHA256 "$(digest sha256sum abc.txt | upper)" 'C:\Users\tessa\Downloads\release-candi…'
-  printf '\r\n\r\n'
-} > "$lists/get-filehash-cut.txt"
-
-# One digest as GitHub's release page copies it and as OCI writes it, and as
-# a web page gives it, between a no-break space and a byte order mark.
-printf 'sha256:%s' "$(digest sha256sum abc.txt)" > "$lists/github-digest.txt"
-printf 'SHA256:%s' "$(digest sha256sum abc.txt | upper)" > "$lists/uppercase-digest.txt"
-printf '\302\240%s\357\273\277' "$(digest sha256sum abc.txt)" > "$lists/web-page-digest.txt"
+# Changed after the lists were made: it is empty now, and its entries differ.
+: > changed.txt

@@ -4,8 +4,8 @@
 // whole box (the report, then the check's paragraphs), with the warning icon
 // exactly when a paragraph tells of a difference, and leave the new report on
 // the clipboard. The digests come from the standards' published vectors, and
-// the checksum lists and the texts users copy from coreutils, rhash, openssl
-// and gpg, laid out as the sites and Windows' own tools lay them, by a
+// the checksum lists and the texts users copy from coreutils, rhash and
+// openssl, laid out as the sites and Windows' own tools lay them, by a
 // fixture before the test (check/tests/make_checksum_lists.sh: over files
 // holding "abc" or nothing, changed.txt emptied after the lists were made),
 // never from our own code.
@@ -201,23 +201,28 @@ std::vector<Row> Rows() {
                        L" abc.txt: the name is ambiguous\r\n abc.txt: the name is ambiguous\r\n")),
       ToolList("one name in two folders of a list, the file one of them", {{L"setup.exe", "abc"}}, "setups.sha256",
                Checked(L"the clipboard", L" setup.exe: matches (SHA-256)\r\n")),
-      ToolList("openssl dgst, three algorithms", kAbcAndEmpty, "openssl.txt",
-               Checked(L"the clipboard", L" abc.txt: matches (MD5, RIPEMD-160, Whirlpool)\r\n")),
-      ToolList("openssl dgst -sha256", kAbcAndEmpty, "openssl-sha256.txt", Checked(L"the clipboard", bothSha256)),
+      ToolList("openssl dgst, three algorithms", kAbcAndEmpty, "openssl_SHA256SUMS",
+               Checked(L"the clipboard",
+                       L" abc.txt: matches (MD5, RIPEMD-160, SHA-256)\r\n empty.txt: matches (SHA-256)\r\n")),
+      ToolList("openssl dgst -sha512", kAbcAndEmpty, "openssl-sha512.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (SHA-512)\r\n")),
+      ToolList("openssl dgst -whirlpool", kAbcAndEmpty, "openssl-whirlpool.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (Whirlpool)\r\n")),
       // Windows' own tools, copied from the console.
       ToolList("certutil -hashfile, a full path and the digest in one piece", kAbcAndEmpty, "certutil.txt",
                Checked(L"the clipboard", L" abc.txt: matches (SHA-256)\r\n")),
       ToolList("certutil -hashfile, a bare name and a space between the bytes", kAbcAndEmpty, "certutil-spaced.txt",
-               Checked(L"the clipboard", L" empty.txt: matches (SHA-1)\r\n")),
+               Checked(L"the clipboard", L" empty.txt: matches (MD5)\r\n")),
       ToolList("Get-FileHash's table", kAbcAndEmpty, "get-filehash-table.txt", Checked(L"the clipboard", bothSha256)),
-      ToolList("Get-FileHash's list", kAbcAndEmpty, "get-filehash-list.txt",
-               Checked(L"the clipboard", L" abc.txt: matches (MD5)\r\n empty.txt: matches (MD5)\r\n")),
+      ToolList("Get-FileHash's list", kAbcAndEmpty, "get-filehash-list.txt", Checked(L"the clipboard", bothSha256)),
       ToolList("Get-FileHash's table with its path cut short", kAbcAndEmpty, "get-filehash-cut.txt",
                Matches(L"SHA-256 of abc.txt")),
+      ToolList("Get-FileHash's table with its path cut short by an ellipsis", kAbcAndEmpty,
+               "get-filehash-cut-ps7.txt", Matches(L"SHA-256 of abc.txt")),
       // One digest as pages give it.
-      ToolList("GitHub's sha256: digest", kAbcAndEmpty, "github-digest.txt", Matches(L"SHA-256 of abc.txt")),
-      ToolList("a SHA256: digest in uppercase", kAbcAndEmpty, "uppercase-digest.txt", Matches(L"SHA-256 of abc.txt")),
-      ToolList("a digest between a no-break space and a byte order mark", kAbcAndEmpty, "web-page-digest.txt",
+      ToolList("GitHub's sha256: digest", kAbcAndEmpty, "github.txt", Matches(L"SHA-256 of abc.txt")),
+      ToolList("a SHA256: digest in uppercase", kAbcAndEmpty, "oci-upper.txt", Matches(L"SHA-256 of abc.txt")),
+      ToolList("a digest between a no-break space and a byte order mark", kAbcAndEmpty, "web-page.txt",
                Matches(L"SHA-256 of abc.txt")),
       // An earlier clipboard text of ours.
       {"our text of the same files", kAbcAndEmpty, ClipboardKind::kText,
@@ -244,7 +249,7 @@ std::vector<Row> Rows() {
                    {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"binary.sha256", "", "binary.sha256"}},
                    Checked(L"binary.sha256", L" abc.txt: matches (SHA-256)\r\n")),
       SelectedList("a list file alone", {{L"SHA256SUMS", "", "SHA256SUMS"}}, L""),
-      SelectedList("Fedora's clear-signed CHECKSUM with its comments", AbcAndEmptyWith({fedora, "", "Fedora-CHECKSUM"}),
+      SelectedList("Fedora's clear-signed CHECKSUM with its comments", AbcAndEmptyWith({fedora, "", "Fedora-40-x86_64-CHECKSUM"}),
                    Checked(fedora, bothSha256)),
       SelectedList("Node's SHASUMS256.txt", AbcAndEmptyWith({L"SHASUMS256.txt", "", "SHA256SUMS"}),
                    Checked(L"SHASUMS256.txt", bothSha256)),
