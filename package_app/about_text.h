@@ -4,15 +4,17 @@
 // the install folder may start it too. It explains where the command is.
 #pragma once
 
+#include "product_facts.h"
+
 namespace tessavel {
 
-inline constexpr wchar_t kAboutTitle[] = L"Tessavel";
+inline constexpr wchar_t kAboutTitle[] = L"" TESSAVEL_PRODUCT_NAME;
 inline constexpr wchar_t kAboutText[] =
-    L"Tessavel computes the checksums of files from Explorer's context menu: select one or more "
-    L"files, right-click them and pick \"Create Checksum\" (\"Create Checksums\" for several). The "
-    L"results go to the clipboard, and a summary is shown.\r\n\r\n"
-    L"On Windows 11 the command stands in the first context menu and under \"Show more options\"; "
-    L"on earlier Windows, in the context menu.\r\n\r\n"
-    L"This program does nothing else: Tessavel works inside Explorer.";
+    L"" TESSAVEL_PRODUCT_NAME " computes the checksums of files from Explorer's context menu: select one or more "
+    "files, right-click them and pick \"" TESSAVEL_MENU_TEXT_ONE_FILE "\" (\"" TESSAVEL_MENU_TEXT_SEVERAL_FILES
+    "\" for several). The results go to the clipboard, and a summary is shown.\r\n\r\n"
+    "On Windows 11 the command stands in the first context menu and under \"Show more options\"; "
+    "on earlier Windows, in the context menu.\r\n\r\n"
+    "This program does nothing else: " TESSAVEL_PRODUCT_NAME " works inside Explorer.";
 
 }  // namespace tessavel

@@ -1,6 +1,7 @@
-# SHA256SUMS of the release files, in the form `sha256sum -c` reads: digest,
-# two spaces, file name; one line per file, by name.
-#   cmake -DDIST=... -DFILES=a;b;c -P checksums.cmake
+# The list of checksums of the release files (product.cmake names it), in the
+# form `sha256sum -c` reads: digest, two spaces, file name; one line per
+# file, by name.
+#   cmake -DDIST=... -DFILES=a;b;c -DCHECKSUMS=name -P checksums.cmake
 set(text "")
 set(names ${FILES})
 list(SORT names)
@@ -8,4 +9,4 @@ foreach(name IN LISTS names)
   file(SHA256 ${DIST}/${name} digest)
   string(APPEND text "${digest}  ${name}\n")
 endforeach()
-file(WRITE ${DIST}/SHA256SUMS "${text}")
+file(WRITE ${DIST}/${CHECKSUMS} "${text}")

@@ -4,7 +4,7 @@
 # during a run or after a failed one, finds the previous complete set or (for
 # the moment between the two renames) nothing, never a mix. The modes are
 # set, not left to the umask: a release folder is read by others.
-#   cmake -DFILES_DIR=... -DDIST=... -DFILES=a;b;c -DSIGNED=ON|OFF -DWINGET=ON|OFF -P publish.cmake
+#   cmake -DFILES_DIR=... -DDIST=... -DFILES=a;b;c -DCHECKSUMS=name -DSIGNED=ON|OFF -DWINGET=ON|OFF -P publish.cmake
 cmake_minimum_required(VERSION 3.25)
 cmake_path(SET dist NORMALIZE ${DIST})
 # The folders beside it are named after it: no trailing slash.
@@ -24,29 +24,29 @@ endfunction()
 file(REMOVE_RECURSE ${new} ${old})
 file(MAKE_DIRECTORY ${new})
 file(CHMOD ${new} ${folder_mode})
-foreach(name IN LISTS FILES ITEMS SHA256SUMS)
+foreach(name IN LISTS FILES CHECKSUMS)
   file(COPY_FILE ${FILES_DIR}/${name} ${new}/${name})
   file(CHMOD ${new}/${name} ${file_mode})
 endforeach()
 
 # Every line of SHA256SUMS must hold for the copies, and every file have one.
-file(STRINGS ${new}/SHA256SUMS lines)
+file(STRINGS ${new}/${CHECKSUMS} lines)
 set(summed "")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^([0-9a-f]+)  (.+)$")
-    refuse("SHA256SUMS: a line not of the form `sha256sum -c` reads: ${line}")
+    refuse("${CHECKSUMS}: a line not of the form `sha256sum -c` reads: ${line}")
   endif()
   set(expected ${CMAKE_MATCH_1})
   set(name ${CMAKE_MATCH_2})
   file(SHA256 ${new}/${name} actual)
   if(NOT actual STREQUAL expected)
-    refuse("SHA256SUMS: ${name} does not match its line")
+    refuse("${CHECKSUMS}: ${name} does not match its line")
   endif()
   list(APPEND summed ${name})
 endforeach()
 foreach(name IN LISTS FILES)
   if(NOT name IN_LIST summed)
-    refuse("SHA256SUMS has no line for ${name}")
+    refuse("${CHECKSUMS} has no line for ${name}")
   endif()
 endforeach()
 

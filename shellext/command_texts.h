@@ -4,12 +4,14 @@
 
 #include <cstddef>
 
+#include "product_facts.h"
+
 namespace tessavel {
 
-inline constexpr wchar_t kMenuTextOneFile[] = L"Create Checksum";
-inline constexpr wchar_t kMenuTextSeveralFiles[] = L"Create Checksums";
-// The help text is the product's description (setup/product.cmake), which
-// the build gives as TESSAVEL_DESCRIPTION.
+// The texts are the product's facts (setup/product.cmake): the menu text and
+// the help text, which is the product's description.
+inline constexpr wchar_t kMenuTextOneFile[] = L"" TESSAVEL_MENU_TEXT_ONE_FILE;
+inline constexpr wchar_t kMenuTextSeveralFiles[] = L"" TESSAVEL_MENU_TEXT_SEVERAL_FILES;
 inline constexpr wchar_t kHelpTextWide[] = L"" TESSAVEL_DESCRIPTION;
 inline constexpr char kHelpTextNarrow[] = TESSAVEL_DESCRIPTION;
 

@@ -41,7 +41,7 @@ msi_property() {
 # One of Tessavel's GUIDs, as identifiers.cmake states it, in braces:
 # guid GUID_MSIUPGRADECODE, guid CLSID_CREATEHASH.
 guid() {
-  sed -n "s/^set(TESSAVEL_$1 *\([0-9A-F-]*\))\$/{\1}/p" "$(dirname "${BASH_SOURCE[0]}")/../server/identifiers.cmake"
+  sed -n "s/^set(TESSAVEL_$1 *\([0-9A-F-]*\))\$/{\1}/p" "$(dirname "${BASH_SOURCE[0]}")/../setup/identifiers.cmake"
 }
 
 # The processes of Wine sessions, one "pid command line" a line:
@@ -386,6 +386,8 @@ windows_prefix() {
 msi_step_prefix='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand '
 msi_step_script() {
   sed -e "s/@PACKAGE_SCRIPT_NAME@/TessavelPackage.ps1/; s/@STEP@/$1/; s/@TIME_LIMIT_MS@/180000/" \
+    -e "s/@TESSAVEL_POWERSHELL_ARGUMENTS@/-NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass/" \
+    -e 's/@TESSAVEL_POWERSHELL_PATH@/WindowsPowerShell\\v1.0\\powershell.exe/' \
     "$top/setup/msi/windows11_step.ps1.in" | tr -d '\n'
 }
 # Each command line read on standard input that starts with PREFIX: its

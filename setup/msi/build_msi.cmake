@@ -7,7 +7,11 @@
 #   cmake -DWORK=... -DOUTPUT=... -DFILES=id=path;... -DICON=... -DARCH=x64|x86
 #         -DSOURCE_DATE_EPOCH=... -DPRODUCT_CODE=... -DPRODUCT_NAME=... -DPUBLISHER=...
 #         -DWIXL=... -DMSIBUILD=... -DFAKETIME=...
-#         [-DSIGN=sign.sh -DNAME=...] [-DWINDOWS11_COMPONENTS=id;... -DSQL=file] -P build_msi.cmake
+#         [-DSIGN=sign.sh -DNAME=...] [-DWINDOWS11=yes -DSQL=file -DCOMPONENT_CONDITIONS=id=condition;...]
+#         -P build_msi.cmake
+# (SQL: statements msibuild adds after wixl; COMPONENT_CONDITIONS: the
+# components' conditions, which wixl cannot write; both the Windows 11
+# entry's, windows11.cmake.)
 cmake_minimum_required(VERSION 3.25)
 
 set(digest_input "${ARCH} ${PRODUCT_CODE}")
@@ -40,13 +44,11 @@ execute_process(COMMAND date -u -d @${SOURCE_DATE_EPOCH} "+%Y-%m-%d %H:%M:%S"
 set(built ${WORK}/built.msi)
 file(REMOVE ${built})
 # wixl resolves sources relative to its working folder only.
-if(WINDOWS11_COMPONENTS)
-  set(windows11 yes)
-else()
-  set(windows11 no)
+if(NOT WINDOWS11)
+  set(WINDOWS11 no)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${FAKETIME} -f "@${date}"
-    ${WIXL} -a ${ARCH} -D Arch=${ARCH} -D Windows11=${windows11} -o built.msi tessavel.wxs
+    ${WIXL} -a ${ARCH} -D Arch=${ARCH} -D Windows11=${WINDOWS11} -o built.msi tessavel.wxs
   WORKING_DIRECTORY ${WORK} RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 300)
 if(NOT result EQUAL 0 OR NOT EXISTS ${built})
   message(FATAL_ERROR "wixl could not make ${NAME}: ${errors}")
@@ -56,20 +58,21 @@ if(errors MATCHES "WARNING|CRITICAL")
   message(FATAL_ERROR "wixl warned while making ${NAME}:\n${errors}")
 endif()
 
-# The Windows 11 entry's components install on Windows 11 x64 only, and
-# its steps are added (windows11_actions.sql, as msi.cmake filled it in).
-if(WINDOWS11_COMPONENTS)
+# What wixl cannot write: the statements, then the components' conditions.
+if(SQL)
   file(STRINGS ${WORK}/${SQL} statements REGEX "^INSERT ")
   foreach(statement IN LISTS statements)
     execute_process(COMMAND ${MSIBUILD} ${built} -q "${statement}" RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
     if(NOT result EQUAL 0)
-      message(FATAL_ERROR "msibuild could not add the Windows 11 steps to ${NAME}: ${statement}: ${errors}")
+      message(FATAL_ERROR "msibuild could not add to ${NAME}: ${statement}: ${errors}")
     endif()
   endforeach()
 endif()
-foreach(component IN LISTS WINDOWS11_COMPONENTS)
+foreach(entry IN LISTS COMPONENT_CONDITIONS)
+  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${entry}")
+  set(component ${CMAKE_MATCH_1})
   execute_process(COMMAND ${MSIBUILD} ${built}
-      -q "UPDATE `Component` SET `Condition` = 'TESSAVEL_WINDOWS11' WHERE `Component` = '${component}'"
+      -q "UPDATE `Component` SET `Condition` = '${CMAKE_MATCH_2}' WHERE `Component` = '${component}'"
     RESULT_VARIABLE result ERROR_VARIABLE errors TIMEOUT 60)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "msibuild could not set the condition of ${component} in ${NAME}: ${errors}")

@@ -25,10 +25,8 @@ function(tessavel_msi_product_code variable arch msi_version)
   set(${variable} ${code} PARENT_SCOPE)
 endfunction()
 
-# How long one of the Windows 11 package's PowerShell steps may take before
-# it is ended (its failure is ignored: the classic entry stays), as long as
-# the setup gives one: Windows Installer itself waits without end.
-math(EXPR msi_powershell_time_limit_ms "${TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS} * 1000")
+# The Windows 11 entry of the x64 MSI: tessavel_msi_windows11().
+include(${CMAKE_CURRENT_LIST_DIR}/windows11.cmake)
 
 # Which kind of Windows of installed_files.cmake each MSI serves.
 set(msi_windows_x64 windows_x64)
@@ -152,8 +150,7 @@ function(tessavel_msi)
   set(components_INSTALLDIR32 "")
   set(refs "")
   set(inputs "")
-  set(rows_commands "")
-  set(first_registered TRUE)
+  set(registered_here "")
   set(windows11_components "")
   foreach(id IN LISTS TESSAVEL_INSTALLED_FILES)
     set(from ${TESSAVEL_INSTALLED_${id}_FROM})
@@ -192,16 +189,9 @@ function(tessavel_msi)
     endif()
     set(include "")
     if(register)
-      # The type library's HELPDIR is written by its first registration
-      # alone, as the setup registers the DLLs: the first in the
-      # registration order, which the list follows (installed_files.cmake).
-      set(help "")
-      if(NOT first_registered)
-        set(help --no-help-folder)
-      endif()
-      set(first_registered FALSE)
-      list(APPEND rows_commands COMMAND $<TARGET_FILE:msi_registry_rows> ${source} ${id} ${folder}
-        {${TESSAVEL_APPID_SERVER}} ${work}/rows_${id}.wxi ${help})
+      list(APPEND registered_here ${id})
+      set(rows_source_${id} ${source})
+      set(rows_folder_${id} ${folder})
       set(include "            <?include rows_${id}.wxi?>\n")
     endif()
     string(APPEND components_${folder} "          <Component Id=\"${id}\" Guid=\"*\"${win64}>
@@ -211,41 +201,38 @@ ${include}          </Component>
     string(APPEND refs "      <ComponentRef Id=\"${id}\"/>\n")
     list(APPEND inputs "${id}=${source}")
   endforeach()
-  # The Windows 11 entry: its files only on Windows 11
-  # (TESSAVEL_WINDOWS11_BUILD on) on an x64 processor, and there the
-  # package's steps (windows11_actions.sql).
-  # The steps and the components' conditions are added after wixl
-  # (build_msi.cmake): wixl leaves out an ExeCommand run in a Directory and
-  # fails on a Condition inside a Component.
+  # The registry rows of each registered file. The type library's HELPDIR is
+  # written by its first registration alone, as the setup registers the
+  # DLLs: the first of this MSI's in the registration order
+  # (TESSAVEL_INSTALLED_REGISTERED_FILES).
+  set(rows_commands "")
+  set(help "")
+  foreach(id IN LISTS TESSAVEL_INSTALLED_REGISTERED_FILES)
+    if(id IN_LIST registered_here)
+      list(APPEND rows_commands COMMAND $<TARGET_FILE:msi_registry_rows> ${rows_source_${id}} ${id} ${rows_folder_${id}}
+        {${TESSAVEL_APPID_SERVER}} ${work}/rows_${id}.wxi ${help})
+      set(help --no-help-folder)
+    endif()
+  endforeach()
+  # The Windows 11 entry's fragment, its statements for msibuild and its
+  # components' condition (windows11.cmake).
   set(here ${CMAKE_CURRENT_FUNCTION_LIST_DIR})
   set(fragments tessavel.wxs install_state.wxi)
   if(arch STREQUAL "x64")
     list(APPEND fragments x64_folders.wxi)
   endif()
+  set(configured_fragments ${fragments})
   set(sql "")
+  set(sql_text "")
+  set(windows11_conditions "")
   set(windows11_inputs "")
+  set(windows11 no)
   if(windows11_components)
-    list(APPEND fragments windows11_actions.wxi)
+    tessavel_msi_windows11(WORK ${work} COMPONENTS ${windows11_components})
+    list(APPEND fragments ${windows11_fragment})
     set(sql windows11_actions.sql)
-    set(windows11_inputs ${here}/windows11_actions.sql ${here}/windows11_step.ps1.in)
-    if(NOT "package_script" IN_LIST windows11_components)
-      message(FATAL_ERROR "an MSI carrying the Windows 11 files needs the package's steps (package_script)")
-    endif()
-    # Each step's command: the fixed script, encoded as PowerShell's
-    # -EncodedCommand takes it (UTF-16LE, base64), with the step and the time
-    # limit written in.
-    file(READ ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/windows11_step.ps1.in step_script)
-    string(STRIP "${step_script}" step_script)
-    set(PACKAGE_SCRIPT_NAME ${TESSAVEL_INSTALLED_package_script_NAME})
-    set(TIME_LIMIT_MS ${msi_powershell_time_limit_ms})
-    foreach(STEP IN ITEMS Remove Stage Provision)
-      string(CONFIGURE "${step_script}" script @ONLY)
-      execute_process(COMMAND ${PYTHON3} -c
-          "import base64, sys; print(base64.b64encode(sys.argv[1].encode('utf-16-le')).decode())" "${script}"
-        OUTPUT_VARIABLE encoded OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-      string(TOUPPER ${STEP} upper)
-      set(${upper}_COMMAND "\"[System64Folder]${TESSAVEL_POWERSHELL_PATH}\" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand ${encoded}")
-    endforeach()
+    set(sql_text "${windows11_statements}")
+    set(windows11 yes)
   endif()
   set(TESSAVEL_MSI_COMPONENT_REFS "${refs}")
   set(TESSAVEL_MSI_VERSION ${arg_VERSION})
@@ -255,15 +242,10 @@ ${include}          </Component>
   set(wxs_inputs ${here}/sequence.txt)
   # Read at configure time: a change to them configures again.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${here}/sequence.txt ${windows11_inputs})
-  foreach(fragment IN LISTS fragments)
+  foreach(fragment IN LISTS configured_fragments)
     configure_file(${here}/${fragment}.in ${work}/${fragment} @ONLY)
     list(APPEND wxs_inputs ${here}/${fragment}.in)
   endforeach()
-  set(sql_text "")
-  if(sql)
-    file(READ ${here}/${sql} sql_text)
-    string(CONFIGURE "${sql_text}" sql_text @ONLY)
-  endif()
   foreach(folder IN ITEMS INSTALLDIR INSTALLDIR32)
     file(CONFIGURE OUTPUT ${work}/components_${folder}.wxi
       CONTENT "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Include>\n${components_${folder}}</Include>\n" @ONLY)
@@ -287,7 +269,7 @@ ${include}          </Component>
       -DARCH=${arch} -DSOURCE_DATE_EPOCH=${TESSAVEL_RELEASE_SOURCE_DATE_EPOCH} -DPRODUCT_CODE=${product_code}
       "-DPRODUCT_NAME=${TESSAVEL_PRODUCT_NAME}" "-DPUBLISHER=${TESSAVEL_PUBLISHER}"
       -DWIXL=${WIXL} -DMSIBUILD=${MSIBUILD} -DFAKETIME=${FAKETIME} -DSIGN=${sign} "-DNAME=${name}.msi"
-      "-DWINDOWS11_COMPONENTS=${windows11_components}" "-DSQL=${sql}"
+      -DWINDOWS11=${windows11} "-DCOMPONENT_CONDITIONS=${windows11_conditions}" "-DSQL=${sql}"
       -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake
     DEPENDS ${sources} ${setup_icon} ${wxs_inputs} msi_registry_rows ${arg_DEPENDS}
       ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/build_msi.cmake ${PROJECT_SOURCE_DIR}/installed_files.cmake

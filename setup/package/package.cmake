@@ -14,7 +14,6 @@
 #   explorer_package_setup  those FILES for the release setup: empty without
 #                           a certificate, since Windows installs no unsigned
 #                           package
-include(${PROJECT_SOURCE_DIR}/../server/identifiers.cmake)
 include(${PROJECT_SOURCE_DIR}/../cmake/TessavelIcon.cmake)
 # Debian's own Python first; the packer needs nothing beyond its standard library.
 find_program(PYTHON3 python3 HINTS /usr/bin REQUIRED)

@@ -110,7 +110,7 @@ def subject_of(der):
 def certificate_der_from_signing_environment():
     """The signing certificate in DER, as signing_settings.sh reads it from
     the environment (the one reader of the signing settings)."""
-    reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "signing_settings.sh")
+    reader = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "signing", "signing_settings.sh")
     pem = subprocess.run(["bash", reader, "signer-pem"], capture_output=True)
     if pem.returncode != 0:
         raise SystemExit("publisher_name.py: the signing certificate cannot be read: %s"

@@ -91,13 +91,13 @@ answer() {
 # What PowerShell was asked, the uninstaller's own folder written <plugins>.
 asked() { sed 's/=.*\\ns[^\\]*\.tmp\\/=<plugins>\\/' "$win_system32/powershell.log" 2>/dev/null || true; }
 
-# One run of a step, as PowerShell receives it.
-powershell_command='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($env:TESSAVEL_PACKAGE_SCRIPT))) '
-# step_run STEP FOLDER [SCRIPT]: SCRIPT, the script's path, defaults to the installed one.
+# One run of a step, as PowerShell receives it: the script named from its
+# folder, the working folder.
+powershell_command='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -File .\TessavelPackage.ps1 '
+# step_run STEP FOLDER: the script in FOLDER run with STEP.
 step_run() {
-  local step=$1 folder=$2 script=${3:-$2\\TessavelPackage.ps1}
-  printf '%s%s"\n  TESSAVEL_INSTALL_FOLDER=%s\n  TESSAVEL_PACKAGE_SCRIPT=%s\n  TESSAVEL_PACKAGE_UNSIGNED=1\n' \
-    "$powershell_command" "$step" "$folder" "$script"
+  local step=$1 folder=$2
+  printf '%s%s\n  script=%s\\TessavelPackage.ps1\n  TESSAVEL_PACKAGE_UNSIGNED=1\n' "$powershell_command" "$step" "$folder"
 }
 expect_asked() {
   local what=$1 expected=$2
@@ -268,7 +268,7 @@ $expected"
   started=$SECONDS
   expect_exit 0 "the uninstaller of $folder" "$probe_x64" run-entry QuietUninstallString
   removal_seconds=$((SECONDS - started))
-  expect_asked "the uninstaller of $folder" "$(step_run Remove "$folder" '<plugins>\TessavelPackage.ps1')"
+  expect_asked "the uninstaller of $folder" "$(step_run Remove '<plugins>')"
   expect_same_file "$win_system32/powershell.script" "$package_script"
   expect_unregistered "$probe_x64"
   expect_no_uninstall_entry "$probe_x64"

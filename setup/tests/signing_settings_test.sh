@@ -25,9 +25,9 @@ while read -r row certificate key pass; do
   export TESSAVEL_SIGN_CERT=$cert/$certificate TESSAVEL_SIGN_PASS_FILE=$cert/$pass TESSAVEL_SIGN_TIMESTAMP_URL=
   if [ "$key" = - ]; then export TESSAVEL_SIGN_KEY=; else export TESSAVEL_SIGN_KEY=$cert/$key; fi
   cp "$dll_x86" "$state/$row.dll"
-  "$top/setup/sign.sh" "$state/$row.dll" "the $row DLL" >"$state/$row.log" 2>&1 ||
+  "$top/setup/signing/sign.sh" "$state/$row.dll" "the $row DLL" >"$state/$row.log" 2>&1 ||
     fail "$row: sign.sh failed: $(cat "$state/$row.log")"
-  "$top/setup/verify_signature.sh" "$state/$row.dll" >>"$state/$row.log" 2>&1 ||
+  "$top/setup/signing/verify_signature.sh" "$state/$row.dll" >>"$state/$row.log" 2>&1 ||
     fail "$row: the signature does not verify: $(cat "$state/$row.log")"
   publisher=$("$python3" -c "import sys; sys.path.insert(0, sys.argv[1]); import publisher_name; print(publisher_name.from_signing_environment())" \
     "$top/setup/package" 2>&1) || true

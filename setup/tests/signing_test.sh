@@ -137,7 +137,7 @@ expect_same_file "$linux_pf32/Tessavel.dll" "$release/stage/x86/Tessavel.dll"
 # A certificate and key pair, and a password file for the key.
 cp "$dll_x86" "$state/pair.dll"
 TESSAVEL_SIGN_CERT=$cert/code.pem TESSAVEL_SIGN_KEY=$cert/code-key.pem TESSAVEL_SIGN_PASS_FILE=$cert/pass \
-  "$top/setup/sign.sh" "$state/pair.dll" >/dev/null || fail "signing with a certificate and key pair failed"
+  "$top/setup/signing/sign.sh" "$state/pair.dll" >/dev/null || fail "signing with a certificate and key pair failed"
 expect_signed "$state/pair.dll"
 
 # The release under test was built without a certificate: nothing in it is signed.

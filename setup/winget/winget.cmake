@@ -25,6 +25,7 @@ function(tessavel_winget_manifests)
       ${msi_arguments} --upgrade-code {${msi_upgrade_code}}
       --identifier ${TESSAVEL_WINGET_IDENTIFIER} --publisher ${TESSAVEL_PUBLISHER} --name ${TESSAVEL_PRODUCT_NAME}
       --description ${TESSAVEL_DESCRIPTION} --setup-entry ${winget_setup_entry}
+      --exit-cancelled ${TESSAVEL_SETUP_EXIT_CANCELLED} --exit-failed ${TESSAVEL_SETUP_EXIT_FAILED}
     DEPENDS ${inputs} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/write_manifests.py ${PROJECT_SOURCE_DIR}/product.cmake
     COMMENT "Writing winget's manifests"
     VERBATIM)

@@ -9,9 +9,11 @@ winget validate warns (SchemaHeaderNotFound) and the repository refuses it.
     write_manifests.py --output DIR --files DIR --release-url ADDRESS --version V
         --setup NAME --msi ARCH=NAME:PRODUCT_CODE ... --upgrade-code CODE
         --identifier ID --publisher NAME --name NAME --description TEXT --setup-entry NAME
+        --exit-cancelled CODE --exit-failed CODE
 
 The product's facts (identifier, publisher, name, description, the name of
-the setup's Uninstall entry) come from setup/product.cmake as arguments.
+the setup's Uninstall entry, the setup's exit codes) come from
+setup/product.cmake as arguments.
 """
 import argparse
 import hashlib
@@ -98,10 +100,10 @@ def installers_manifest(args, files):
             # NSIS reads /D last on the command line, unquoted.
             "    InstallLocation: %s" % quoted("/D=<INSTALLPATH>"),
             "  ExpectedReturnCodes:",
-            "  - InstallerReturnCode: 1",
+            "  - InstallerReturnCode: %s" % args.exit_cancelled,
             "    ReturnResponse: cancelledByUser",
             # Refused or failed: its log in %TEMP% says why, and nothing changed.
-            "  - InstallerReturnCode: 2",
+            "  - InstallerReturnCode: %s" % args.exit_failed,
             "    ReturnResponse: contactSupport",
         ]
     for entry in args.msi:
@@ -139,7 +141,8 @@ def installers_manifest(args, files):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("--output", "--files", "--release-url", "--version", "--setup", "--upgrade-code",
-                   "--identifier", "--publisher", "--name", "--description", "--setup-entry"):
+                   "--identifier", "--publisher", "--name", "--description", "--setup-entry",
+                   "--exit-cancelled", "--exit-failed"):
         parser.add_argument(option, required=True)
     parser.add_argument("--msi", action="append", default=[])
     args = parser.parse_args()

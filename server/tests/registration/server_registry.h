@@ -10,7 +10,7 @@
 
 namespace tessavel::testing {
 
-// Registry forms of the five identifiers, from server/identifiers.cmake.
+// Registry forms of the five identifiers, from setup/identifiers.cmake.
 inline constexpr wchar_t kClsidCreateHash[] = TESSAVEL_CLSID_CREATEHASH_TEXT;
 inline constexpr wchar_t kClsidModuleScript[] = TESSAVEL_CLSID_MODULESCRIPT_TEXT;
 inline constexpr wchar_t kAppIdServer[] = TESSAVEL_APPID_SERVER_TEXT;

@@ -1,9 +1,10 @@
 // A powershell.exe of the release tests' own, put where the setup looks for
 // Windows PowerShell, so that a test reads what the setup asked of PowerShell
 // and chooses how PowerShell answers. Each run appends to powershell.log
-// beside itself (UTF-8) its command line, then, indented, what the package
-// steps read from the environment: the install folder and the script, which
-// it copies to powershell.script for the test to compare. It answers with
+// beside itself (UTF-8) its command line, then, indented, the script that
+// -File names, as a full path from the working folder (copied to
+// powershell.script for the test to compare), and what the package steps
+// read from the environment. It answers with
 // the line of powershell.answers that names the step (the command line's
 // last word): "Stage 1" exits with 1, "Stage hang" never returns; without
 // such a line, with the number powershell.exit holds, else 0.
@@ -70,6 +71,21 @@ std::string ReadText(const std::wstring& path) {
   return text;
 }
 
+// The file `-File` names, unquoted, as a full path from the working folder;
+// "" when the command line has none.
+std::wstring ScriptPath(const std::wstring& commandLine) {
+  const std::wstring option = L" -File ";
+  const size_t start = commandLine.find(option);
+  if (start == std::wstring::npos) return std::wstring();
+  const size_t begin = start + option.size();
+  const std::wstring relative = commandLine.substr(begin, commandLine.find(L' ', begin) - begin);
+  std::wstring full(MAX_PATH, L'\0');
+  const DWORD length = GetFullPathNameW(relative.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr);
+  if (length == 0 || length >= full.size()) return relative;
+  full.resize(length);
+  return full;
+}
+
 std::wstring LastWord(std::wstring text) {
   while (!text.empty() && (text.back() == L'"' || text.back() == L' ')) text.pop_back();
   return text.substr(text.find_last_of(L" \"") + 1);  // npos + 1 is 0
@@ -91,16 +107,12 @@ int wmain() {
   const std::wstring folder = OwnFolder();
   const std::wstring commandLine = GetCommandLineW();
   std::string record = Utf8(commandLine) + "\n";
-  bool folderSet = false;
-  bool scriptSet = false;
-  const std::wstring installFolder = Environment(L"TESSAVEL_INSTALL_FOLDER", folderSet);
-  const std::wstring script = Environment(L"TESSAVEL_PACKAGE_SCRIPT", scriptSet);
+  const std::wstring script = ScriptPath(commandLine);
   bool unsignedSet = false;
   const std::wstring unsignedPackage = Environment(L"TESSAVEL_PACKAGE_UNSIGNED", unsignedSet);
-  if (folderSet) record += "  TESSAVEL_INSTALL_FOLDER=" + Utf8(installFolder) + "\n";
-  if (scriptSet) {
+  if (!script.empty()) {
     const bool copied = CopyFileW(script.c_str(), (folder + L"\\powershell.script").c_str(), FALSE) != FALSE;
-    record += "  TESSAVEL_PACKAGE_SCRIPT=" + Utf8(script) + (copied ? "" : " (missing)") + "\n";
+    record += "  script=" + Utf8(script) + (copied ? "" : " (missing)") + "\n";
   }
   if (unsignedSet) record += "  TESSAVEL_PACKAGE_UNSIGNED=" + Utf8(unsignedPackage) + "\n";
   if (!AppendText(folder + L"\\powershell.log", record)) return 90;

@@ -126,7 +126,7 @@ Var UnEntry          ; the Uninstall entry's UninstallString, when there is one
 !macroend
 
 Function un.onInit
-  !insertmacro OpenLog "Tessavel-uninstall.log" "Tessavel ${VERSION} uninstaller"
+  !insertmacro OpenLog "${TESSAVEL_UNINSTALL_LOG_NAME}" "${TESSAVEL_PRODUCT_NAME} ${VERSION} uninstaller"
   !insertmacro RequireAdministrator
   !insertmacro FindTargets
   !insertmacro PlaceTargets
@@ -143,12 +143,12 @@ Section "Uninstall"
   ${EndIf}
   !insertmacro ForEachRegisteredFile FindInstalledDll
   ${If} $UnFound == 0
-    !insertmacro Log "Tessavel is not installed; nothing was removed."
-    MessageBox MB_OK|MB_ICONSTOP "Tessavel is not installed; nothing was removed." /SD IDOK
-    SetErrorLevel 2
-    Abort "Tessavel is not installed."
+    !insertmacro Log "${TESSAVEL_PRODUCT_NAME} is not installed; nothing was removed."
+    MessageBox MB_OK|MB_ICONSTOP "${TESSAVEL_PRODUCT_NAME} is not installed; nothing was removed." /SD IDOK
+    SetErrorLevel ${TESSAVEL_SETUP_EXIT_FAILED}
+    Abort "${TESSAVEL_PRODUCT_NAME} is not installed."
   ${EndIf}
-  !insertmacro Log "Removing Tessavel from $INSTDIR"
+  !insertmacro Log "Removing ${TESSAVEL_PRODUCT_NAME} from $INSTDIR"
 
   ; In the registration order (TESSAVEL_REGISTRATION_ORDER): the x86 view's
   ; last, as everywhere.
@@ -158,12 +158,12 @@ Section "Uninstall"
     StrCpy $UnRegisteredAgain 1
     !insertmacro ForEachRegisteredFile RegisterAgain
     ${If} $UnRegisteredAgain == 1
-      !insertmacro Log "Tessavel was not removed; both DLLs are registered again."
+      !insertmacro Log "${TESSAVEL_PRODUCT_NAME} was not removed; both DLLs are registered again."
     ${Else}
-      !insertmacro Log "Tessavel was not removed, and a DLL could not be registered again."
+      !insertmacro Log "${TESSAVEL_PRODUCT_NAME} was not removed, and a DLL could not be registered again."
     ${EndIf}
-    MessageBox MB_OK|MB_ICONSTOP "Tessavel was not removed: $UnFailure$\r$\nGive administrators full control of that key (the log, $TEMP\Tessavel-uninstall.log, names it), then run the removal again." /SD IDOK
-    SetErrorLevel 2
+    MessageBox MB_OK|MB_ICONSTOP "${TESSAVEL_PRODUCT_NAME} was not removed: $UnFailure$\r$\nGive administrators full control of that key (the log, $TEMP\${TESSAVEL_UNINSTALL_LOG_NAME}, names it), then run the removal again." /SD IDOK
+    SetErrorLevel ${TESSAVEL_SETUP_EXIT_FAILED}
     Abort "$UnFailure"
   ${EndIf}
   !insertmacro RemoveSharedKeys
@@ -179,5 +179,5 @@ Section "Uninstall"
   ${EndIf}
   !insertmacro RemoveUninstallEntry
   !insertmacro RemoveOwnFile
-  !insertmacro Log "Tessavel is removed."
+  !insertmacro Log "${TESSAVEL_PRODUCT_NAME} is removed."
 SectionEnd

@@ -1,11 +1,11 @@
 ; Tessavel's setup: one 32-bit program for both bitnesses of Windows.
-;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DWIZARD_BITMAP=wizard.bmp -DIDENTIFIERS_NSH=identifiers.nsh
-;            -DPRODUCT_NSH=product.nsh
+;   makensis -DVERSION=1.0.0 -DOUTFILE=... -DICON=tessavel.ico -DWIZARD_BITMAP=wizard.bmp -DFACTS_NSH=facts.nsh
 ;            -DINSTALLED_FILES_NSH=installed_files.nsh
 ;            -DINSTALLED_<ID>_SOURCE=file ... [-DSIGN_COMMAND=...] [-DABOUT_URL=... -DHELP_URL=...]
 ;            [-DTEST_NATIVE_MACHINE=ARM64] [-DTEST_PUT_BACK_REFUSED] [-DTEST_LOCAL_SYSTEM]
 ;            [-DPACKAGE_UNSIGNED_FOR_TESTS] [-DPOWERSHELL_TIME_LIMIT_SECONDS=n] [-DREGSVR32_TIME_LIMIT_SECONDS=n] tessavel.nsi
-; (installed_files.nsh is written from installed_files.cmake; one
+; (facts.nsh is written from the product's facts, installed_files.nsh from
+; installed_files.cmake; one
 ; INSTALLED_<ID>_SOURCE for each file of it the setup carries. The TEST_
 ; defines make test setups: a pretended machine, a refused rename back, a
 ; setup that takes itself for Local System; so do an unsigned Windows 11
@@ -33,7 +33,7 @@ RequestExecutionLevel admin
 ShowInstDetails show
 ShowUninstDetails show
 
-!include "${PRODUCT_NSH}"
+!include "${FACTS_NSH}"
 
 Name "${TESSAVEL_PRODUCT_NAME}"
 OutFile "${OUTFILE}"
@@ -66,14 +66,14 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${TESSAVEL_PUBLISHER}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Tessavel is installed. Right-click files in Explorer and pick $\"Create Checksum(s)$\".$PackageNote"
-!define MUI_FINISHPAGE_TEXT_REBOOT "Tessavel is installed, and Explorer uses the new version from its next context menu on. A program still holds the previous version loaded; it was moved aside and is deleted when Windows restarts.$PackageNote"
+!define MUI_FINISHPAGE_TEXT "${TESSAVEL_PRODUCT_NAME} is installed. Right-click files in Explorer and pick $\"${TESSAVEL_MENU_TEXT_ANY_FILES}$\".$PackageNote"
+!define MUI_FINISHPAGE_TEXT_REBOOT "${TESSAVEL_PRODUCT_NAME} is installed, and Explorer uses the new version from its next context menu on. A program still holds the previous version loaded; it was moved aside and is deleted when Windows restarts.$PackageNote"
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Tessavel is removed."
-!define MUI_FINISHPAGE_TEXT_REBOOT "Tessavel is removed. A program still holds Tessavel.dll loaded; Windows deletes it when it restarts, which completes the removal."
+!define MUI_FINISHPAGE_TEXT "${TESSAVEL_PRODUCT_NAME} is removed."
+!define MUI_FINISHPAGE_TEXT_REBOOT "${TESSAVEL_PRODUCT_NAME} is removed. A program still holds ${INSTALLED_dll_x86_NAME} loaded; Windows deletes it when it restarts, which completes the removal."
 !insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
@@ -85,7 +85,7 @@ Var AccountType
   UserInfo::GetAccountType
   Pop $AccountType
   ${If} $AccountType != "Admin"
-    !insertmacro Refuse "Tessavel's setup needs administrator rights."
+    !insertmacro Refuse "${TESSAVEL_PRODUCT_NAME}'s setup needs administrator rights."
   ${EndIf}
 !macroend
 
@@ -94,7 +94,7 @@ Var AccountType
 
 ; No InstallDir: $INSTDIR is empty here unless /D gave it.
 Function .onInit
-  !insertmacro OpenLog "Tessavel-setup.log" "Tessavel ${VERSION} setup"
+  !insertmacro OpenLog "${TESSAVEL_SETUP_LOG_NAME}" "${TESSAVEL_PRODUCT_NAME} ${VERSION} setup"
   !insertmacro RequireAdministrator
   !insertmacro FindTargets
   !insertmacro RequireSupportedMachine

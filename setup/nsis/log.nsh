@@ -45,7 +45,7 @@ Var LogSize  ; OpenLog: the log's size before this run
 !macro Refuse TEXT
   !insertmacro Log "${TEXT}"
   MessageBox MB_OK|MB_ICONSTOP "${TEXT}" /SD IDOK
-  SetErrorLevel 2
+  SetErrorLevel ${TESSAVEL_SETUP_EXIT_FAILED}
   Quit
 !macroend
 !endif

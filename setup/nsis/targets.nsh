@@ -19,7 +19,7 @@
 !include LogicLib.nsh
 !include WinVer.nsh
 !include log.nsh
-!include "${PRODUCT_NSH}"
+!include "${FACTS_NSH}"
 
 Var Windows64      ; 1 on 64-bit Windows, 0 on 32-bit Windows
 Var Folder64       ; the 64-bit folder, "" on 32-bit Windows
@@ -55,7 +55,7 @@ Var NativeMachine  ; IMAGE_FILE_MACHINE_* of this Windows
   ${If} $NativeMachine != ${MACHINE_AMD64}
   ${AndIf} $NativeMachine != ${MACHINE_ARM64}
   ${AndIf} $NativeMachine != ${MACHINE_I386}
-    !insertmacro Refuse "Tessavel runs on x64, ARM64 and x86 Windows only; this one runs on machine type $NativeMachine. Nothing was changed."
+    !insertmacro Refuse "${TESSAVEL_PRODUCT_NAME} runs on x64, ARM64 and x86 Windows only; this one runs on machine type $NativeMachine. Nothing was changed."
   ${EndIf}
 !macroend
 

@@ -36,9 +36,9 @@ Var RegisteredNow ; RegisterAsBefore: the server the view registers after the ro
 Var MsiProductCode
 !macro RefuseOverMsi
   !insertmacro UseUninstallEntryView
-  ReadRegStr $MsiProductCode HKLM "${TESSAVEL_STATE_KEY}" "MsiProductCode"
+  ReadRegStr $MsiProductCode HKLM "${TESSAVEL_STATE_KEY}" "${TESSAVEL_STATE_MSI_PRODUCT_CODE_VALUE}"
   ${If} $MsiProductCode != ""
-    !insertmacro Refuse "Tessavel is installed by its MSI. Remove it first: msiexec /x $MsiProductCode. Nothing was changed."
+    !insertmacro Refuse "${TESSAVEL_PRODUCT_NAME} is installed by its MSI. Remove it first: msiexec /x $MsiProductCode. Nothing was changed."
   ${EndIf}
 !macroend
 
@@ -55,10 +55,10 @@ Var MsiProductCode
     ${EndIf}
   ${ElseIf} $InstalledFolder != ""
   ${AndIf} $InstalledFolder != $INSTDIR
-    !insertmacro Refuse "Tessavel is installed in $InstalledFolder. Remove it first to install it in $INSTDIR, or run the setup without /D to update it where it is. Nothing was changed."
+    !insertmacro Refuse "${TESSAVEL_PRODUCT_NAME} is installed in $InstalledFolder. Remove it first to install it in $INSTDIR, or run the setup without /D to update it where it is. Nothing was changed."
   ${EndIf}
   !insertmacro PlaceTargets
-  !insertmacro Log "Installing Tessavel ${VERSION} in $INSTDIR"
+  !insertmacro Log "Installing ${TESSAVEL_PRODUCT_NAME} ${VERSION} in $INSTDIR"
 !macroend
 
 ; A newer installed DLL is not replaced by this setup's older one; the same
@@ -75,7 +75,7 @@ Var MsiProductCode
       StrCpy $InstalledVersion "$InstalledVersion.$VersionHigh.$VersionLow"
       ${VersionCompare} "${VERSION}" "$InstalledVersion" $VersionOrder
       ${If} $VersionOrder == 2
-        !insertmacro Refuse "Tessavel $InstalledVersion is installed (${INSTALLED_${ID}_PATH}), newer than this setup's Tessavel ${VERSION}. Remove it first to go back to ${VERSION}. Nothing was changed."
+        !insertmacro Refuse "${TESSAVEL_PRODUCT_NAME} $InstalledVersion is installed (${INSTALLED_${ID}_PATH}), newer than this setup's ${TESSAVEL_PRODUCT_NAME} ${VERSION}. Remove it first to go back to ${VERSION}. Nothing was changed."
       ${EndIf}
     ${EndIf}
   ${EndIf}
@@ -201,7 +201,7 @@ Var MsiProductCode
   ${EndIf}
 !macroend
 
-Section "Tessavel"
+Section "${TESSAVEL_PRODUCT_NAME}"
   StrCpy $Failure ""
   StrCpy $Unrestored ""
   ; Both views as they are before anything is written: a rollback puts back
@@ -231,13 +231,13 @@ Section "Tessavel"
     RMDir "$Folder32"
     RMDir "$INSTDIR"
     ${If} $Unrestored == ""
-      !insertmacro Log "Tessavel was not installed; everything is as it was."
-      MessageBox MB_OK|MB_ICONSTOP "Tessavel was not installed: $Failure$\r$\nNothing was changed. The log is $TEMP\Tessavel-setup.log." /SD IDOK
+      !insertmacro Log "${TESSAVEL_PRODUCT_NAME} was not installed; everything is as it was."
+      MessageBox MB_OK|MB_ICONSTOP "${TESSAVEL_PRODUCT_NAME} was not installed: $Failure$\r$\nNothing was changed. The log is $TEMP\${TESSAVEL_SETUP_LOG_NAME}." /SD IDOK
     ${Else}
-      !insertmacro Log "Tessavel was not installed, and not everything is as it was:$Unrestored"
-      MessageBox MB_OK|MB_ICONSTOP "Tessavel was not installed: $Failure$\r$\nNot everything could be put back:$Unrestored$\r$\nThe log is $TEMP\Tessavel-setup.log." /SD IDOK
+      !insertmacro Log "${TESSAVEL_PRODUCT_NAME} was not installed, and not everything is as it was:$Unrestored"
+      MessageBox MB_OK|MB_ICONSTOP "${TESSAVEL_PRODUCT_NAME} was not installed: $Failure$\r$\nNot everything could be put back:$Unrestored$\r$\nThe log is $TEMP\${TESSAVEL_SETUP_LOG_NAME}." /SD IDOK
     ${EndIf}
-    SetErrorLevel 2
+    SetErrorLevel ${TESSAVEL_SETUP_EXIT_FAILED}
     Abort "$Failure"
   ${EndIf}
 
@@ -247,5 +247,5 @@ Section "Tessavel"
   ; own file and folder due for deletion: they are this setup's now.
   Call DropPendingOperationsOnPlacedFiles
   !insertmacro WriteEstimatedSize
-  !insertmacro Log "Tessavel ${VERSION} is installed."
+  !insertmacro Log "${TESSAVEL_PRODUCT_NAME} ${VERSION} is installed."
 SectionEnd

@@ -153,7 +153,7 @@ Var SizeOfFile         ; AddSizeOf: its size
   ${If} ${Errors}
     !insertmacro Log "The Uninstall entry's EstimatedSize could not be written"
   ${Else}
-    !insertmacro Log "Wrote the Uninstall entry: Tessavel ${VERSION} in $INSTDIR, $InstalledSize KB"
+    !insertmacro Log "Wrote the Uninstall entry: ${TESSAVEL_PRODUCT_NAME} ${VERSION} in $INSTDIR, $InstalledSize KB"
   ${EndIf}
 !macroend
 

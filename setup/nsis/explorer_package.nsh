@@ -17,9 +17,10 @@
 ; page and the log say why the Windows 11 entry is missing.
 ;
 ; Each step is one run of TessavelPackage.ps1 in the 64-bit Windows
-; PowerShell. The command line is fixed text: the install folder and the
-; script's path reach PowerShell as environment variables that the script
-; reads, so no character of a folder's name is ever parsed as PowerShell.
+; PowerShell, started as the MSI starts it: the script's own folder is the
+; working folder, and the command line is fixed text naming the script
+; relative to it, so no character of a folder's name is ever parsed as
+; PowerShell.
 ; A test build may pretend to run as Local System: makensis -DTEST_LOCAL_SYSTEM.
 !ifndef TESSAVEL_EXPLORER_PACKAGE_NSH
 !define TESSAVEL_EXPLORER_PACKAGE_NSH
@@ -89,27 +90,25 @@ Var PackageLocalSystem
   !endif
 !macroend
 
-; Runs STEP of the script at SCRIPT in the 64-bit Windows PowerShell, found
-; by its full path (a 32-bit setup reaches System32's own with redirection
-; off), for at most POWERSHELL_TIME_LIMIT_SECONDS. The folder and the script
-; go through the environment, from registers, never through a command line.
+; Runs STEP of the script in FOLDER (the package's folder, or the
+; uninstaller's copy) in the 64-bit Windows PowerShell, found by its full path
+; (a 32-bit setup reaches System32's own with redirection off), for at most
+; POWERSHELL_TIME_LIMIT_SECONDS: from FOLDER as the working folder, with
+; `-File .\TessavelPackage.ps1 STEP`, as the MSI runs it. The working folder
+; is $TEMP again afterwards, so that none of the setup's folders is held.
 ; $PackageResult gets the exit code, "timeout" or "error" (not started),
 ; $PackageOutput what the step wrote; both are logged.
-!macro RunPackageStep SCRIPT STEP
-  Push $0
-  StrCpy $0 "$INSTDIR"
-  System::Call 'kernel32::SetEnvironmentVariableW(w "TESSAVEL_INSTALL_FOLDER", w r0)'
-  StrCpy $0 "${SCRIPT}"
-  System::Call 'kernel32::SetEnvironmentVariableW(w "TESSAVEL_PACKAGE_SCRIPT", w r0)'
+!macro RunPackageStep FOLDER STEP
   !ifdef PACKAGE_UNSIGNED_FOR_TESTS
     System::Call 'kernel32::SetEnvironmentVariableW(w "TESSAVEL_PACKAGE_UNSIGNED", w "1")'
   !endif
-  Pop $0
+  SetOutPath "${FOLDER}"
   ${DisableX64FSRedirection}
-  nsExec::ExecToStack /TIMEOUT=${POWERSHELL_TIME_LIMIT_MS} `"$SYSDIR\${TESSAVEL_POWERSHELL_PATH}" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -Command "& ([scriptblock]::Create([IO.File]::ReadAllText($$env:TESSAVEL_PACKAGE_SCRIPT))) ${STEP}"`
+  nsExec::ExecToStack /TIMEOUT=${POWERSHELL_TIME_LIMIT_MS} `"$SYSDIR\${TESSAVEL_POWERSHELL_PATH}" ${TESSAVEL_POWERSHELL_ARGUMENTS} -File .\${PACKAGE_SCRIPT_FILE} ${STEP}`
   Pop $PackageResult
   Pop $PackageOutput
   ${EnableX64FSRedirection}
+  SetOutPath "$TEMP"
   ${If} $PackageResult == "timeout"
     !insertmacro Log "Windows 11 package, ${STEP}: PowerShell did not finish within ${POWERSHELL_TIME_LIMIT_SECONDS} seconds and was ended."
   ${ElseIf} $PackageResult == "error"
@@ -126,11 +125,11 @@ Var PackageLocalSystem
 ; Windows 11 entry, from $PackageResult.
 !macro PackageStepFailed WHAT
   ${If} $PackageResult == "timeout"
-    StrCpy $PackageFailure "${WHAT} Tessavel's package took longer than ${POWERSHELL_TIME_LIMIT_SECONDS} seconds, and PowerShell was ended"
+    StrCpy $PackageFailure "${WHAT} ${TESSAVEL_PRODUCT_NAME}'s package took longer than ${POWERSHELL_TIME_LIMIT_SECONDS} seconds, and PowerShell was ended"
   ${ElseIf} $PackageResult == "error"
-    StrCpy $PackageFailure "Windows PowerShell, which ${WHAT} Tessavel's package needs, could not be started"
+    StrCpy $PackageFailure "Windows PowerShell, which ${WHAT} ${TESSAVEL_PRODUCT_NAME}'s package needs, could not be started"
   ${Else}
-    StrCpy $PackageFailure "${WHAT} Tessavel's package with Windows failed (PowerShell: exit code $PackageResult)"
+    StrCpy $PackageFailure "${WHAT} ${TESSAVEL_PRODUCT_NAME}'s package with Windows failed (PowerShell: exit code $PackageResult)"
   ${EndIf}
 !macroend
 
@@ -138,11 +137,11 @@ Var PackageLocalSystem
 ; Stage, provision, then register for this account; $PackageNote and
 ; $PackageFailure say what came of it.
 !macro RegisterExplorerPackage
-  !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Stage
+  !insertmacro RunPackageStep "$INSTDIR" Stage
   ${If} $PackageResult != 0
     !insertmacro PackageStepFailed "staging"
   ${Else}
-    !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Provision
+    !insertmacro RunPackageStep "$INSTDIR" Provision
     ${If} $PackageResult != 0
       !insertmacro PackageStepFailed "provisioning"
     ${EndIf}
@@ -150,14 +149,14 @@ Var PackageLocalSystem
   ${If} $PackageFailure == ""
     !insertmacro ReadWhetherLocalSystem $PackageLocalSystem
     ${If} $PackageLocalSystem == 1
-      StrCpy $PackageNote "Tessavel's package is provisioned for every user of this computer: each user gets the entry in Windows 11's first context menu at their next sign-in. (The setup runs as Local System, for which Windows registers no package.)"
+      StrCpy $PackageNote "${TESSAVEL_PRODUCT_NAME}'s package is provisioned for every user of this computer: each user gets the entry in Windows 11's first context menu at their next sign-in. (The setup runs as Local System, for which Windows registers no package.)"
     ${Else}
-      !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Register
+      !insertmacro RunPackageStep "$INSTDIR" Register
       ${If} $PackageResult == 0
         StrCpy $PackageNote "The entry in Windows 11's first context menu appears once Explorer restarts: sign out and in again, or restart Explorer. Every other user gets it at their next sign-in."
       ${Else}
-        !insertmacro Log "Registering Tessavel's package for this account at once failed; it is provisioned all the same, so this account gets the entry at its next sign-in, as every user does."
-        StrCpy $PackageNote "Tessavel's package is provisioned for every user of this computer: each user, you too, gets the entry in Windows 11's first context menu at their next sign-in."
+        !insertmacro Log "Registering ${TESSAVEL_PRODUCT_NAME}'s package for this account at once failed; it is provisioned all the same, so this account gets the entry at its next sign-in, as every user does."
+        StrCpy $PackageNote "${TESSAVEL_PRODUCT_NAME}'s package is provisioned for every user of this computer: each user, you too, gets the entry in Windows 11's first context menu at their next sign-in."
       ${EndIf}
     ${EndIf}
   ${EndIf}
@@ -205,12 +204,12 @@ Var PackageLocalSystem
     !ifdef INSTALLED_package_script_CARRIED
       InitPluginsDir
       File "/oname=$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}" "${INSTALLED_package_script_SOURCE}"
-      !insertmacro RunPackageStep "$PLUGINSDIR\${PACKAGE_SCRIPT_FILE}" Remove
+      !insertmacro RunPackageStep "$PLUGINSDIR" Remove
     !else
-      !insertmacro RunPackageStep "$INSTDIR\${PACKAGE_SCRIPT_FILE}" Remove
+      !insertmacro RunPackageStep "$INSTDIR" Remove
     !endif
     ${If} $PackageResult != 0
-      !insertmacro Log "Tessavel's package may still be registered or provisioned; in PowerShell as administrator: Get-AppxProvisionedPackage -Online | Where-Object DisplayName -eq ${PACKAGE_NAME} | Remove-AppxProvisionedPackage -Online; Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
+      !insertmacro Log "${TESSAVEL_PRODUCT_NAME}'s package may still be registered or provisioned; in PowerShell as administrator: Get-AppxProvisionedPackage -Online | Where-Object DisplayName -eq ${PACKAGE_NAME} | Remove-AppxProvisionedPackage -Online; Get-AppxPackage -AllUsers ${PACKAGE_NAME} | Remove-AppxPackage -AllUsers"
     ${EndIf}
   ${EndIf}
 !macroend

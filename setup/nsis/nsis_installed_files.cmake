@@ -29,23 +29,28 @@
 #   order they are registered).
 function(tessavel_nsis_installed_files)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT" "")
-  # The install step writes and registers its files in the list's order, and
-  # the uninstaller, the rollback and the repair register them in the
-  # registration order: the two must agree.
-  set(registered_in_list_order "")
-  foreach(id IN LISTS TESSAVEL_INSTALLED_MAIN_FILES)
-    if(TESSAVEL_INSTALLED_${id}_REGISTER)
-      list(APPEND registered_in_list_order ${id})
+  # The install step writes and registers its files in one pass, and the
+  # uninstaller, the rollback and the repair register them in the
+  # registration order: so the pass takes the files in the list's order, but
+  # the registered ones, in the places the list gives them, in the
+  # registration order (TESSAVEL_INSTALLED_REGISTERED_FILES).
+  set(main_order "")
+  set(registered_in_turn "")
+  foreach(id IN LISTS TESSAVEL_INSTALLED_REGISTERED_FILES)
+    if(id IN_LIST TESSAVEL_INSTALLED_MAIN_FILES)
+      list(APPEND registered_in_turn ${id})
     endif()
   endforeach()
-  if(NOT registered_in_list_order STREQUAL TESSAVEL_INSTALLED_REGISTERED_FILES)
-    message(FATAL_ERROR "installed_files.cmake lists the registered files as ${registered_in_list_order}: "
-      "list them in TESSAVEL_REGISTRATION_ORDER (${TESSAVEL_REGISTRATION_ORDER}), ${TESSAVEL_INSTALLED_REGISTERED_FILES}")
-  endif()
+  foreach(id IN LISTS TESSAVEL_INSTALLED_MAIN_FILES)
+    if(TESSAVEL_INSTALLED_${id}_REGISTER)
+      list(POP_FRONT registered_in_turn id)
+    endif()
+    list(APPEND main_order ${id})
+  endforeach()
   set(dir_64 "$Folder64")
   set(dir_32 "$Folder32")
   set(dir_install "$INSTDIR")
-  set(text "; What Tessavel installs, written from installed_files.cmake when the release\n")
+  set(text "; What ${TESSAVEL_PRODUCT_NAME} installs, written from installed_files.cmake when the release\n")
   string(APPEND text "; is configured: change that list, not this file.\n")
   string(APPEND text "!ifndef TESSAVEL_INSTALLED_FILES_NSH\n!define TESSAVEL_INSTALLED_FILES_NSH\n")
   set(forget "!macro ForgetWindowsKinds\n")
@@ -96,23 +101,24 @@ function(tessavel_nsis_installed_files)
     endforeach()
     string(APPEND decide "    StrCpy $Here_${id} 1\n  \${EndIf}\n  !endif\n")
     set(insert "  !insertmacro \${MACRO} ${id}\n")
-    if(TESSAVEL_INSTALLED_${id}_STEP STREQUAL "main")
-      set(step_loop MainFile)
-      set(step_insert "${insert}")
-    else()
-      # Only the files the setup carries: without them there is no entry.
-      set(step_loop Windows11File)
-      set(step_insert "  !ifdef INSTALLED_${id}_CARRIED\n  ${insert}  !endif\n")
-    endif()
     string(APPEND loop_InstalledFile "${insert}")
     string(PREPEND reversed_InstalledFile "${insert}")
-    string(APPEND loop_${step_loop} "${step_insert}")
-    string(PREPEND reversed_${step_loop} "${step_insert}")
+    if(TESSAVEL_INSTALLED_${id}_STEP STREQUAL "windows11")
+      # Only the files the setup carries: without them there is no entry.
+      set(step_insert "  !ifdef INSTALLED_${id}_CARRIED\n  ${insert}  !endif\n")
+      string(APPEND loop_Windows11File "${step_insert}")
+      string(PREPEND reversed_Windows11File "${step_insert}")
+    endif()
   endforeach()
-  # The registered files in their own order, which the list's agrees with.
-  foreach(id IN LISTS TESSAVEL_INSTALLED_REGISTERED_FILES)
-    string(APPEND loop_RegisteredFile "  !insertmacro \${MACRO} ${id}\n")
-    string(PREPEND reversed_RegisteredFile "  !insertmacro \${MACRO} ${id}\n")
+  # The install step's files in their pass's order, the registered files in
+  # the registration order.
+  foreach(loop_and_ids IN ITEMS "MainFile;main_order" "RegisteredFile;TESSAVEL_INSTALLED_REGISTERED_FILES")
+    list(GET loop_and_ids 0 loop)
+    list(GET loop_and_ids 1 ids)
+    foreach(id IN LISTS ${ids})
+      string(APPEND loop_${loop} "  !insertmacro \${MACRO} ${id}\n")
+      string(PREPEND reversed_${loop} "  !insertmacro \${MACRO} ${id}\n")
+    endforeach()
   endforeach()
   string(APPEND text "${decide}!macroend\n")
   foreach(loop IN ITEMS InstalledFile MainFile Windows11File RegisteredFile)

@@ -15,7 +15,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 signing_args() {
-  args=(sign -h sha256 -n Tessavel)
+  args=(sign -h sha256)
+  # The name an elevation prompt shows for the file: the product's, which the
+  # release project hands over (TESSAVEL_SIGN_DESCRIPTION).
+  [ -z "${TESSAVEL_SIGN_DESCRIPTION:-}" ] || args+=(-n "$TESSAVEL_SIGN_DESCRIPTION")
   if [ "$signing_is_pkcs12" = 1 ]; then
     args+=(-pkcs12 "$1")
   else

@@ -13,7 +13,7 @@
 !include LogicLib.nsh
 !include log.nsh
 !include targets.nsh
-!include "${IDENTIFIERS_NSH}"
+!include "${FACTS_NSH}"
 
 ; The keys of the registry scripts and of the type library's registration.
 !define CREATEHASH_SERVER_KEY "CLSID\${TESSAVEL_CLSID_CREATEHASH}\InprocServer32"
