@@ -1,5 +1,6 @@
 #include "report/own_report_mark.h"
 
+#include "product_facts.h"
 #include "win32/global_memory_block.h"
 
 namespace tessavel {
@@ -7,7 +8,7 @@ namespace tessavel {
 UINT OwnReportFormat() noexcept {
   // Not kept between calls: a registration that failed once may succeed
   // later, and registering a name again only looks it up.
-  return RegisterClipboardFormatW(kOwnReportFormatName);
+  return RegisterClipboardFormatW(L"" TESSAVEL_PRODUCT_NAME " checksum report");
 }
 
 bool PlaceOwnReportMark() noexcept {

@@ -10,11 +10,9 @@
 
 namespace tessavel {
 
-// The name the mark's format is registered under. A registered name stands
-// for the same format in every process of the session.
-inline constexpr wchar_t kOwnReportFormatName[] = L"Tessavel checksum report";
-
-// The mark's format; 0 when Windows registers none.
+// The mark's format, registered under the product's name and "checksum
+// report"; 0 when Windows registers none. A registered name stands for the
+// same format in every process of the session.
 UINT OwnReportFormat() noexcept;
 
 // Places the mark on the clipboard the caller holds open: a block that tells
