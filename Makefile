@@ -1,5 +1,5 @@
 # Tessavel's entry point. `make test` installs what is missing, builds the
-# three targets and runs every test, the release tests last; `make dist` puts
+# four targets and runs every test, the release tests last; `make dist` puts
 # the release files in build/dist (signed with SIGN_CERT=file.pfx
 # SIGN_PASS_FILE=file, or SIGN_CERT=cert.pem SIGN_KEY=key.pem; a time stamp
 # from SIGN_TIMESTAMP_URL; winget's manifests with RELEASE_URL=address of the

@@ -61,8 +61,8 @@ session_processes() {
 [ "${1:-}" = release ] || return 0
 
 # A release test works in a folder of its own with a fresh Wine prefix of its
-# own: a copy of the untouched prefix that release.prefixes made once for
-# each bitness (made by scripts/wine-run.sh itself when there is none), run
+# own: a copy of the untouched prefix that the fixture release_wine made once
+# for each bitness (made by scripts/wine-run.sh itself when there is none), run
 # by scripts/wine-run.sh with its own X display and wineserver, and ended
 # when the test ends.
 # shellcheck disable=SC1090
@@ -218,6 +218,10 @@ expect_unregistered() {
   win "$probe" unregistered || fail "a registry view is not as regsvr32 /u leaves it"
 }
 
+# The command that removes the setup's install in FOLDER with no window, as
+# its Uninstall entry's QuietUninstallString gives it.
+quiet_uninstall_command() { echo "\"$1\\uninstall.exe\" /S _?=$1"; }
+
 # The Uninstall entry, as "Programs and Features" reads it, in FOLDER with
 # the given VERSION; EstimatedSize must be the size of the installed FILEs
 # (Linux paths), in KiB. URLInfoAbout and HelpLink only where entry_about and
@@ -236,7 +240,7 @@ InstallLocation = REG_SZ $folder
 NoModify = REG_DWORD 1
 NoRepair = REG_DWORD 1
 Publisher = REG_SZ Veskaro
-QuietUninstallString = REG_SZ "$folder\\uninstall.exe" /S _?=$folder
+QuietUninstallString = REG_SZ $(quiet_uninstall_command "$folder")
 UninstallString = REG_SZ "$folder\\uninstall.exe" _?=$folder
 ENTRY
 )
@@ -380,15 +384,14 @@ windows_prefix() {
   fi
 }
 
-# The MSI's Windows 11 steps: the command line that starts one, as the MSI
-# gives it (with the 64-bit PowerShell's path as Windows Installer resolves
-# it), and the script it runs, as windows11_step.ps1.in makes it for STEP.
-msi_step_prefix='"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe" -NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass -EncodedCommand '
+# The MSI's Windows 11 steps: the command line that starts one, as the
+# facts have it (the 64-bit PowerShell, as Windows Installer resolves
+# System64Folder, with the installers' arguments), and msi_step_script MSI
+# STEP, the script that STEP's command line in MSI runs, decoded.
+msi_step_prefix="\"C:\\windows\\system32\\$TESSAVEL_POWERSHELL_PATH\" $TESSAVEL_POWERSHELL_ARGUMENTS -EncodedCommand "
 msi_step_script() {
-  sed -e "s/@PACKAGE_SCRIPT_NAME@/TessavelPackage.ps1/; s/@STEP@/$1/; s/@TIME_LIMIT_MS@/180000/" \
-    -e "s/@TESSAVEL_POWERSHELL_ARGUMENTS@/-NoLogo -NoProfile -NonInteractive -ExecutionPolicy Bypass/" \
-    -e 's/@TESSAVEL_POWERSHELL_PATH@/WindowsPowerShell\\v1.0\\powershell.exe/' \
-    "$top/setup/msi/windows11_step.ps1.in" | tr -d '\n'
+  msiinfo export "$1" CustomAction | tr -d '\r' | awk -F'\t' -v action="$2Package" '$1 == action { print $4 }' |
+    sed 's/^"\[System64Folder\]/"C:\\windows\\system32\\/' | decode_step_commands "$msi_step_prefix"
 }
 # Each command line read on standard input that starts with PREFIX: its
 # -EncodedCommand decoded, one script a line; any other line as it is.

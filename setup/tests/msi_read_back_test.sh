@@ -1,8 +1,12 @@
-# The MSIs read back with msiinfo, no Wine: each component's bitness, every
-# custom action's row and where it runs against sequence.txt (wixl has put
-# some in the wrong place when asked for After/Before), the launch conditions, the upgrade rows, the
-# icon, the properties "Apps & features" reads; the ProductCode as the
-# version decides it.
+# The MSIs read back with msiinfo, no Wine, against the product's facts as
+# setup/product.cmake and setup/identifiers.cmake state them (CMake writes
+# them into release_test_env.sh): the properties "Apps & features" reads,
+# the upgrade rows, a ProductCode of each MSI's own, the icon; each
+# component's bitness; the folders, and the searches that find an earlier
+# install's; every custom action's row and where it runs against
+# sequence.txt (wixl has put some in the wrong place when asked for
+# After/Before); the launch conditions, each refusal naming the way out the
+# facts give.
 source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 table() { msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4 | LC_ALL=C sort; }
@@ -15,20 +19,18 @@ expected:
 $(LC_ALL=C sort <<<"$expected")"
 }
 property() { msi_property "$@"; }
-upgrade_code=$(guid GUID_MSIUPGRADECODE)
 tab=$'\t'
+upgrade_code="{$TESSAVEL_GUID_MSIUPGRADECODE}"
+x64=$msi_x64
+x86=$msi_x86
 
 for arch in x64 x86; do
-  msi=$dist/Tessavel-$version-$arch.msi
-  [ "$(property "$msi" UpgradeCode)" = "$upgrade_code" ] || fail "$arch: UpgradeCode $(property "$msi" UpgradeCode)"
-  [ "$(property "$msi" ProductVersion)" = "$version" ] || fail "$arch: ProductVersion $(property "$msi" ProductVersion)"
-  [ "$(property "$msi" ARPNOMODIFY)" = 1 ] || fail "$arch: ARPNOMODIFY is not 1"
-  [ "$(property "$msi" ARPPRODUCTICON)" = tessavel.ico ] || fail "$arch: ARPPRODUCTICON is not tessavel.ico"
-  # The ProductCode, as msi.cmake derives it from the UpgradeCode, the
-  # architecture and the version.
-  expected_code=$("$python3" -c 'import sys, uuid; print("{%s}" % str(uuid.uuid5(uuid.UUID(sys.argv[1]), "Tessavel %s %s" % (sys.argv[2], sys.argv[3]))).upper())' \
-    "$upgrade_code" "$arch" "$version")
-  [ "$(property "$msi" ProductCode)" = "$expected_code" ] || fail "$arch: ProductCode $(property "$msi" ProductCode), expected $expected_code"
+  msi=${!arch}
+  for pair in "UpgradeCode=$upgrade_code" "ProductVersion=$version" "ProductName=$TESSAVEL_PRODUCT_NAME" \
+    "Manufacturer=$TESSAVEL_PUBLISHER" ARPNOMODIFY=1 ARPPRODUCTICON=tessavel.ico; do
+    [ "$(property "$msi" "${pair%%=*}")" = "${pair#*=}" ] ||
+      fail "$arch: ${pair%%=*} is '$(property "$msi" "${pair%%=*}")', expected '${pair#*=}'"
+  done
   # The icon's stream is Tessavel's icon, byte for byte.
   rm -rf "$state/extract" && mkdir -p "$state/extract"
   (cd "$state/extract" && msiinfo extract "$msi" Icon.tessavel.ico >icon.ico) 2>/dev/null ||
@@ -38,8 +40,17 @@ for arch in x64 x86; do
 $upgrade_code${tab}$version${tab}${tab}${tab}2${tab}${tab}WIX_DOWNGRADE_DETECTED"
 done
 
-x64=$dist/Tessavel-$version-x64.msi
-x86=$dist/Tessavel-$version-x86.msi
+# A ProductCode of each MSI's own: to Windows Installer each architecture and
+# each version is a product of its own, which the UpgradeCode upgrades. (The
+# same version built again gives the same code: the reproducible build
+# compares the MSIs byte for byte.)
+codes=$(for msi in "$x64" "$x86" "$older_msi" "$failing_msi"; do
+  code=$(property "$msi" ProductCode)
+  [[ $code =~ ^\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\}$ ]] || fail "${msi##*/}: the ProductCode '$code' is no GUID"
+  echo "$code"
+done)
+shared=$(LC_ALL=C sort <<<"$codes"$'\n'"$upgrade_code" | uniq -d)
+[ -z "$shared" ] || fail "a ProductCode shared by two MSIs or with the UpgradeCode: $shared"
 # component, folder, attributes: 256 a 64-bit component (its registry rows
 # in the 64-bit view), 4 one whose key path is a registry value.
 components() { table "$1" Component | awk -F'\t' '{ print $1, $3, $4 }'; }
@@ -61,11 +72,39 @@ for msi in "$x64" "$x86" "$package_msi"; do
     "$(table "$msi" FeatureComponents | awk -F'\t' '$1 == "Tessavel" { print $2 }')"
 done
 
+# The folders: the install folder's name under Program Files (of the
+# bitness of its DLL), and on 64-bit Windows INSTALLDIR32, the x86 DLL's,
+# there too or, when INSTALLDIR is given, its subfolder (the custom actions).
+expect_lines "x64: the install folders" "INSTALLDIR ProgramFiles64Folder $TESSAVEL_FOLDER_NAME
+INSTALLDIR32 ProgramFilesFolder $TESSAVEL_FOLDER_NAME" "$(table "$x64" Directory | awk -F'\t' '$1 ~ /^INSTALLDIR/ { print $1, $2, $3 }')"
+expect_lines "x86: the install folder" "INSTALLDIR ProgramFilesFolder $TESSAVEL_FOLDER_NAME" \
+  "$(table "$x86" Directory | awk -F'\t' '$1 ~ /^INSTALLDIR/ { print $1, $2, $3 }')"
 # Every custom action's row (type 51 sets a property, run in place).
-expect_lines "x64: the custom actions" "SetInstallDir32${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]x86\\${tab}
-SetInstallDir32Separated${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]\\x86\\${tab}
+expect_lines "x64: the custom actions" "SetInstallDir32${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]$TESSAVEL_X86_FOLDER_NAME\\${tab}
+SetInstallDir32Separated${tab}51${tab}INSTALLDIR32${tab}[INSTALLDIR]\\$TESSAVEL_X86_FOLDER_NAME\\${tab}
 SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}" "$(table "$x64" CustomAction)"
 expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTALLLOCATION${tab}[INSTALLDIR]${tab}" "$(table "$x86" CustomAction)"
+
+# What an install, a removal and an upgrade find on the machine before the
+# launch conditions decide: the folders an earlier install was given and its
+# version, in the state key; the setup's install, by its Uninstall entry's
+# folder; the processor. Read raw (2), in the 64-bit view (16) by the x64 MSI.
+searches() {
+  LC_ALL=C join -t "$tab" -1 2 -2 1 <(table "$1" AppSearch | LC_ALL=C sort -t "$tab" -k 2,2) \
+    <(table "$1" RegLocator | LC_ALL=C sort -t "$tab" -k 1,1) | awk -F'\t' '{ print $2, $3, $4, $5, $6 }' | LC_ALL=C sort
+}
+expected_searches() {
+  local type=$1 with_32=$2
+  LC_ALL=C sort <<SEARCHES
+INSTALLDIR 2 $TESSAVEL_STATE_KEY $TESSAVEL_STATE_INSTALL_DIR_VALUE $type
+TESSAVEL_INSTALLED_VERSION 2 $TESSAVEL_STATE_KEY $TESSAVEL_STATE_VERSION_VALUE $type
+TESSAVEL_SETUP_FOLDER 2 $TESSAVEL_UNINSTALL_KEY InstallLocation $type
+TESSAVEL_MACHINE 2 SYSTEM\CurrentControlSet\Control\Session Manager\Environment PROCESSOR_ARCHITECTURE $type
+${with_32:+INSTALLDIR32 2 $TESSAVEL_STATE_KEY $TESSAVEL_STATE_INSTALL_DIR32_VALUE $type}
+SEARCHES
+}
+expect_lines "x64: the searches" "$(expected_searches 18 yes | grep .)" "$(searches "$x64")"
+expect_lines "x86: the searches" "$(expected_searches 2 "" | grep .)" "$(searches "$x86")"
 
 # Where each action runs, against sequence.txt: in each MSI, every custom
 # action and RemoveExistingProducts has its line there, and runs in the
@@ -74,9 +113,7 @@ expect_lines "x86: the custom actions" "SetInstallLocation${tab}51${tab}ARPINSTA
 # sequence. So a number that wixl's standard places have overtaken, or an
 # action left out of the UI sequence, shows here.
 # Its conditions name product facts, as msi.cmake fills them in.
-windows11_build=$(sed -n 's/^set(TESSAVEL_WINDOWS11_BUILD *\([0-9]*\))$/\1/p' "$top/setup/product.cmake")
-[ -n "$windows11_build" ] || fail "no TESSAVEL_WINDOWS11_BUILD in setup/product.cmake"
-sequence_lines() { grep -v '^#' "$top/setup/msi/sequence.txt" | grep . | sed "s/@TESSAVEL_WINDOWS11_BUILD@/$windows11_build/g"; }
+sequence_lines() { grep -v '^#' "$top/setup/msi/sequence.txt" | grep . | sed "s/@TESSAVEL_WINDOWS11_BUILD@/$TESSAVEL_WINDOWS11_BUILD/g"; }
 # sequenced MSI TABLE ACTION: "number<TAB>condition" of ACTION there, or nothing.
 sequenced() { table "$1" "$2" | awk -F'\t' -v action="$3" '$1 == action { print $3 "\t" $2 }'; }
 expect_sequence() {
@@ -123,32 +160,57 @@ windows11_ids="command_dll_x64 package_app_x64 store_logo square150_logo square4
 actual=$(table "$package_msi" Component | awk -F'\t' '$5 != "" { print $1, $3, $4, $5 }')
 expected=$(for id in $windows11_ids; do echo "$id INSTALLDIR 256 TESSAVEL_WINDOWS11"; done | LC_ALL=C sort)
 expect_lines "the package MSI: the Windows 11 components" "$expected" "$(LC_ALL=C sort <<<"$actual")"
-# Each step's row: its command (System32 as Windows Installer resolves it
-# there) runs the fixed script for that step.
+# Each step's row; its command line starts the 64-bit PowerShell (the
+# prefix msi_step_script decodes after) with a script that runs the
+# package's script with the step, from the install folder, as the setup
+# starts it, and no longer than the facts' time limit.
 steps=$(table "$package_msi" CustomAction | grep -E '^(Provision|Remove|Stage)Package')
 expect_lines "the package MSI: the Windows 11 steps' rows" "ProvisionPackage 3170 INSTALLDIR
 RemovePackage 3170 INSTALLDIR
 StagePackage 3170 INSTALLDIR" "$(cut -f1-3 <<<"$steps" | tr '\t' ' ')"
-expect_lines "the package MSI: the Windows 11 steps' scripts" "$(msi_step_script Provision)
-$(msi_step_script Remove)
-$(msi_step_script Stage)" "$(cut -f4 <<<"$steps" | sed 's/^"\[System64Folder\]/"C:\\windows\\system32\\/' |
-  decode_step_commands "$msi_step_prefix")"
+for step in Provision Remove Stage; do
+  script=$(msi_step_script "$package_msi" "$step")
+  for text in "\\$TESSAVEL_POWERSHELL_PATH'" "'$TESSAVEL_POWERSHELL_ARGUMENTS -File .\\${package_script##*/} $step'" \
+    "WaitForExit($((TESSAVEL_POWERSHELL_TIME_LIMIT_SECONDS * 1000)))"; do
+    grep -qF -- "$text" <<<"$script" || fail "the package MSI: the $step step's script holds no $text: $script"
+  done
+  ! grep -q '@[A-Za-z_]*@' <<<"$script" || fail "the package MSI: the $step step's script keeps a placeholder: $script"
+done
 # An unsigned release's MSI carries none of it.
 [ -z "$(table "$x64" Component | awk -F'\t' '$5 != ""')" ] || fail "the release's x64 MSI has conditioned components unsigned"
 
-# The launch conditions, each with its message.
-expect_lines "x64: the launch conditions" "$(LC_ALL=C sort <<LINES
-Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}Tessavel is installed by its setup. Remove it first: "[TESSAVEL_SETUP_FOLDER]\\uninstall.exe" /S _?=[TESSAVEL_SETUP_FOLDER]
-NOT WIX_DOWNGRADE_DETECTED${tab}Tessavel [TESSAVEL_INSTALLED_VERSION] is installed, newer than this $version: remove it first to install an older version.
-TESSAVEL_MACHINE <> "ARM64"${tab}This Windows is ARM64, and the MSIs carry no ARM64 DLL: install Tessavel with Tessavel-$version-setup.exe, which has it.
-VersionNT64${tab}This is Tessavel for 64-bit Windows: on 32-bit Windows install Tessavel-$version-x86.msi.
-LINES
-)" "$(table "$x64" LaunchCondition)"
-table "$x86" LaunchCondition | grep -qxF "NOT VersionNT64${tab}This is Tessavel for 32-bit Windows: on 64-bit Windows install Tessavel-$version-x64.msi." ||
-  fail "x86: no launch condition refusing 64-bit Windows"
+# The launch conditions, and what each refusal names: the release file to
+# take instead, as the facts name it; to remove the setup's install, the
+# command its Uninstall entry gives, in its folder as the search found it;
+# against a newer install, both versions. None keeps a placeholder.
+# launch_rows ARCH: "condition<TAB>text its message holds" a line.
+launch_rows() {
+  local bitness=VersionNT64 other_msi=$msi_x86_name
+  [ "$1" = x64 ] || bitness="NOT VersionNT64" other_msi=$msi_x64_name
+  cat <<ROWS
+$bitness${tab}$TESSAVEL_PRODUCT_NAME
+$bitness${tab}$other_msi
+TESSAVEL_MACHINE <> "ARM64"${tab}$setup_name
+Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}$TESSAVEL_PRODUCT_NAME
+Installed OR NOT TESSAVEL_SETUP_FOLDER${tab}$(quiet_uninstall_command "[TESSAVEL_SETUP_FOLDER]")
+NOT WIX_DOWNGRADE_DETECTED${tab}$TESSAVEL_PRODUCT_NAME [TESSAVEL_INSTALLED_VERSION]
+NOT WIX_DOWNGRADE_DETECTED${tab}$version
+ROWS
+}
+for arch in x64 x86; do
+  msi=${!arch}
+  conditions=$(table "$msi" LaunchCondition)
+  expect_lines "$arch: the launch conditions" "$(launch_rows "$arch" | cut -f1 | LC_ALL=C sort -u)" "$(cut -f1 <<<"$conditions")"
+  while IFS=$tab read -r condition text; do
+    message=$(awk -F'\t' -v condition="$condition" '$1 == condition { print $2 }' <<<"$conditions")
+    grep -qF -- "$text" <<<"$message" || fail "$arch: the refusal '$condition' does not name $text: $message"
+  done < <(launch_rows "$arch")
+  ! grep -q '@[A-Z_]*@' <<<"$conditions" || fail "$arch: a launch condition keeps a placeholder: $conditions"
+done
 # Template: the platform Windows Installer checks the package against.
 for pair in "x64 x64;1033" "x86 Intel;1033"; do
-  msi=$dist/Tessavel-$version-${pair%% *}.msi
+  arch=${pair%% *}
+  msi=${!arch}
   msiinfo suminfo "$msi" | grep -qxF "Template: ${pair#* }" || fail "${msi##*/}: the template is not ${pair#* }"
 done
 finish_test

@@ -388,8 +388,8 @@ case $row in
     asked() {
       cat "$drive_c"/windows/{system32,syswow64}/WindowsPowerShell/v1.0/powershell.log 2>/dev/null | grep -v '^ ' | tr -d '\r' || true
     }
-    # Each step: the 64-bit PowerShell with the fixed script that runs
-    # TessavelPackage.ps1 STEP in the install folder within the time limit.
+    # Each step: the MSI's own command line for it (what that runs is read
+    # back by msi_read_back_test.sh), in the order the MSI sequences them.
     steps_asked() { asked | decode_step_commands "$msi_step_prefix"; }
     windows11_files="Tessavel.dll TessavelCommand.dll Tessavel.exe StoreLogo.png Square150x150Logo.png Square44x44Logo.png TessavelPackage.ps1 Tessavel.msix"
 
@@ -401,8 +401,8 @@ case $row in
       # shellcheck disable=SC2086
       expect_folder_holds "$linux_pf64" $windows11_files
       expect_same_file "$linux_pf64/Tessavel.msix" "$explorer_package"
-      expected="$(msi_step_script Stage)
-$(msi_step_script Provision)"
+      expected="$(msi_step_script "$package_msi" Stage)
+$(msi_step_script "$package_msi" Provision)"
       [ "$(steps_asked)" = "$expected" ] || fail "PowerShell was asked:
 $(steps_asked)
 expected:
@@ -415,7 +415,7 @@ $expected"
     if [ "$row" = windows10 ]; then
       [ -z "$(asked)" ] || fail "PowerShell was asked at removal, on Windows 10: $(asked)"
     else
-      [ "$(steps_asked)" = "$(msi_step_script Remove)" ] || fail "PowerShell was asked at removal: $(steps_asked)"
+      [ "$(steps_asked)" = "$(msi_step_script "$package_msi" Remove)" ] || fail "PowerShell was asked at removal: $(steps_asked)"
     fi
     expect_no_path "$linux_pf64" ;;
   *)

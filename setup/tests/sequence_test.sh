@@ -19,8 +19,11 @@
 # seconds), arm64-setup (built to take the
 # machine for ARM64, the x64 DLL standing in for the ARM64 one), armnt-setup
 # (built to take it for 32-bit ARM), uninstall (the entry's QuietUninstallString, as
-# registered, waited for), save-uninstaller / saved-uninstaller (a copy of
-# it, run once the entry is gone), restart (the end of Wine's session and the
+# registered, waited for; with no entry left the probe that runs it exits
+# 1001, which Linux sees as 233, Wine passing on an exit code's low 8 bits),
+# save-uninstaller / saved-uninstaller (a copy of it, run once the
+# entry is gone), snapshot / unchanged (what snapshot() records on 64-bit
+# Windows, taken, then found the same), restart (the end of Wine's session and the
 # start of the next, which carries out what is due at restart), hold-x64 / release-x64 and
 # hold-x86 / release-x86 (a process holding the installed DLL of that bitness), delete-x64-dll / delete-x86-dll (by
 # hand), hand-register-x64/x86 and hand-unregister-x64/x86 (regsvr32 of that
@@ -57,6 +60,33 @@ case $test_name in
     steps="setup setup-icon shellhost-x64 shellhost-x86"
     files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=dll_x64 pfx86/Tessavel.dll=dll_x86"
     view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0" ;;
+  # On 32-bit Windows: the x86 DLL alone, in Program Files, registered; the
+  # Uninstall entry; Explorer's path through shellhost.
+  sequence.install_32)
+    windows=32 steps="setup shellhost-x86"
+    files="pf/Tessavel.dll pf/uninstall.exe" same="pf/Tessavel.dll=dll_x86"
+    view64=- view32=pf/Tessavel.dll entry=pf exits="0" ;;
+  # The setup run twice in a row leaves what one run leaves: the same files,
+  # registration and entry, no moved-aside DLL and nothing due at restart
+  # (no process held the first run's DLLs).
+  sequence.install_twice)
+    steps="setup snapshot setup unchanged"
+    files="pf/Tessavel.dll pf/uninstall.exe pfx86/Tessavel.dll" same="pf/Tessavel.dll=dll_x64 pfx86/Tessavel.dll=dll_x86"
+    view64=pf/Tessavel.dll view32=pfx86/Tessavel.dll entry=pf exits="0 0" ;;
+  # The QuietUninstallString, run as a deployment tool runs it, with nothing
+  # loaded: both views as regsvr32 /u leaves them, no entry; the x86 folder
+  # gone when it returns, and of the other only the uninstaller's own file,
+  # which the running uninstaller holds open, due for deletion with its
+  # folder at restart. Run again, through the entry (gone) and as a saved
+  # copy of the uninstaller, it fails cleanly and changes nothing.
+  sequence.uninstall)
+    steps="setup save-uninstaller uninstall snapshot uninstall saved-uninstaller unchanged"
+    files="pf/uninstall.exe" pending="pf/uninstall.exe pf/" exits="0 0 233 2"
+    logged="uninstall: Tessavel is not installed; nothing was removed." ;;
+  # The same removal on 32-bit Windows.
+  sequence.uninstall_32)
+    windows=32 steps="setup uninstall"
+    files="pf/uninstall.exe" view64=- pending="pf/uninstall.exe pf/" exits="0 0" ;;
   # The removal while processes hold both DLLs loaded: both unregistered, no
   # entry; each held DLL moved aside and, with its folder, due for deletion
   # at restart, each once.
@@ -272,6 +302,13 @@ run_step() {
     shellhost-x64) expect_checksums_of_abc "$shellhost_x64"; return ;;
     shellhost-x86) expect_checksums_of_abc "$shellhost_x86"; return ;;
     setup-icon) expect_tessavel_icon "$setup"; return ;;
+    snapshot) snapshot >"$state/snapshot.txt"; return ;;
+    unchanged)
+      local now
+      now=$(snapshot)
+      [ "$now" = "$(cat "$state/snapshot.txt")" ] || fail "the steps since the snapshot changed the state:
+$(diff "$state/snapshot.txt" <(echo "$now"))"
+      return ;;
     delete-x64-dll) rm "$(linux_place "$folder64/Tessavel.dll")"; return ;;
     delete-x86-dll) rm "$(linux_place "$folder32/Tessavel.dll")"; return ;;
     lock-x64-class) win "$probe_x64" lock-class || status=$? ;;

@@ -1,5 +1,5 @@
-# The end of the release tests' session: no process of any row's Wine
-# session is left (Xvfb, wineserver, a program), whether its row passed,
+# The end of the fixture release_wine: no process of any of its tests' Wine
+# sessions is left (Xvfb, wineserver, a program), whether the test passed,
 # failed or was killed at its time limit. A process left is named, then
 # ended, so that none outlives the session.
 source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"

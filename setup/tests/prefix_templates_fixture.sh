@@ -1,6 +1,6 @@
-# Makes the untouched Wine prefixes, 64-bit and 32-bit, that every other
-# release test copies instead of making its own: one wineboot each, not one
-# per test.
+# The start of the fixture release_wine: the untouched Wine prefixes, 64-bit
+# and 32-bit, that every test of the fixture copies instead of making its
+# own: one wineboot each, not one per test.
 source "$(dirname "$0")/../../testing/test_lib.sh" release "$@"
 
 make_template() {
