@@ -53,6 +53,7 @@
 #include "testing/path_item_array.h"
 #include "testing/shell_item_arrays.h"
 #include "testing/windows_path_of.h"
+#include "win32/clipboard_guard.h"
 #include "win32/com_ptr.h"
 #include "win32/file_name_equality.h"
 #include "win32/global_memory_block.h"
@@ -263,7 +264,14 @@ void PrintDownloadCheck(const FigureTable& table, int rounds) {
   const double placed = perCommand([&] {
     if (!SetClipboardText(nullptr, report)) throw std::runtime_error("the clipboard took no text");
   });
-  if (!SetClipboardText(nullptr, sha256)) throw std::runtime_error("the clipboard took no text");
+  // The digest as a page the user copied it from places it: without the
+  // mark of our own report, which the check skips unread.
+  {
+    const ClipboardGuard clipboard(nullptr);
+    if (!clipboard.IsOpen() || !EmptyClipboard() || !PlaceTextOnOpenClipboard(sha256)) {
+      throw std::runtime_error("the clipboard took no text");
+    }
+  }
   clipboardRead = perCommand([&] {
     if (ReadClipboardReference() != sha256) throw std::runtime_error("the clipboard's text was not read");
   });

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "check/download_check.h"
+#include "report/own_report_mark.h"
 #include "win32/clipboard_guard.h"
 #include "win32/locked_global.h"
 
@@ -17,6 +18,10 @@ std::optional<std::wstring> ReadClipboardReference() {
   // reason to make the user wait.
   const ClipboardGuard clipboard(nullptr);
   if (!clipboard.IsOpen()) return std::nullopt;
+  // Our own last report, by either menu, however long ago: the results of
+  // other files, never a reference the user brought. Asked in the same
+  // opening as the text is read, so that both are of one placement.
+  if (ClipboardCarriesOwnReportMark()) return std::nullopt;
   // The block stays the clipboard's: it is only locked, read and unlocked.
   const HANDLE block = GetClipboardData(CF_UNICODETEXT);
   if (!block) return std::nullopt;

@@ -98,9 +98,10 @@ void WriteList(ParagraphWriter& writer, const ReferenceSource& source, const Ref
     namesAnother = namesAnother || (findings[file].named && !isTheList);
   }
   if (!namesAnother && !fromClipboard) return;
-  // Every run leaves our own report on the clipboard: one that names none of
-  // these files is what the last run placed, not a reference the user copied,
-  // and must not warn about a difference that nobody asked after.
+  // Our own placement carries a mark and is never read back; a report of
+  // ours copied from elsewhere (a mail, a note) that names none of these
+  // files is about other files, and must not warn about a difference that
+  // nobody asked after.
   if (!namesAnother && list.isReportText) return;
 
   writer.StartParagraph();

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "report/owner_window.h"
+#include "report/own_report_mark.h"
 #include "win32/clipboard_guard.h"
 #include "win32/global_memory_block.h"
 #include "win32/locked_global.h"
@@ -12,19 +13,7 @@ namespace tessavel {
 
 static_assert(sizeof(wchar_t) == 2, "CF_UNICODETEXT holds UTF-16 code units");
 
-bool SetClipboardText(HWND owner, const std::wstring& text) noexcept {
-  // Clearing first, in a use of the clipboard of its own: if another program
-  // holds the clipboard open just now, placing is still worth a try.
-  {
-    ClipboardGuard clipboard(WindowOrNoOwner(owner));
-    if (clipboard.IsOpen()) EmptyClipboard();
-  }
-
-  // The owner is asked again: it may have gone while the clipboard was
-  // cleared.
-  ClipboardGuard clipboard(WindowOrNoOwner(owner));
-  if (!clipboard.IsOpen()) return false;
-
+bool PlaceTextOnOpenClipboard(const std::wstring& text) noexcept {
   const SIZE_T units = text.size();
   if (units > (std::numeric_limits<SIZE_T>::max() - sizeof(wchar_t)) / sizeof(wchar_t)) return false;
   const SIZE_T textBytes = units * sizeof(wchar_t);
@@ -43,6 +32,27 @@ bool SetClipboardText(HWND owner, const std::wstring& text) noexcept {
   // belongs to the clipboard from here on.
   if (!SetClipboardData(CF_UNICODETEXT, block.Get())) return false;
   block.Release();
+  return true;
+}
+
+bool SetClipboardText(HWND owner, const std::wstring& text) noexcept {
+  // Clearing first, in a use of the clipboard of its own: if another program
+  // holds the clipboard open just now, placing is still worth a try.
+  {
+    ClipboardGuard clipboard(WindowOrNoOwner(owner));
+    if (clipboard.IsOpen()) EmptyClipboard();
+  }
+
+  // The owner is asked again: it may have gone while the clipboard was
+  // cleared.
+  ClipboardGuard clipboard(WindowOrNoOwner(owner));
+  if (!clipboard.IsOpen()) return false;
+  if (!PlaceTextOnOpenClipboard(text)) return false;
+  // Only after the text, which matters more: a mark that cannot be placed
+  // leaves the text in place, unmarked, and the next check reads it as it
+  // reads any text. In the same opening, so that no other program's text
+  // can come between the two.
+  PlaceOwnReportMark();
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "check/download_check.h"
+#include "report/clipboard_text.h"
+#include "report/own_report_mark.h"
 #include "testing/clipboard_probe.h"
 
 namespace tessavel {
@@ -65,6 +67,21 @@ TEST(ReadClipboardReference, ReadsTheTextUpToItsZeroWithinTheLimit) {
     ASSERT_TRUE(after.present);
     EXPECT_TRUE(after.bytes == before.bytes) << "the block changed";
   }
+}
+
+TEST(ReadClipboardReference, OurOwnReportIsNotReadButTheSameTextCopiedElsewhereIs) {
+  const std::wstring report = L"abc.txt\r\nMD5: 900150983CD24FB0D6963F7D28E17F72\r\n";
+  ASSERT_TRUE(SetClipboardText(nullptr, report));
+  EXPECT_EQ(ReadClipboardReference(), std::nullopt) << "our own report was read back";
+  // Skipping it changed nothing: the report and its mark are still there.
+  EXPECT_EQ(ReadClipboardUnicodeText().text, report);
+  EXPECT_TRUE(ClipboardCarriesOwnReportMark());
+  EXPECT_TRUE(ClipboardIsFree());
+
+  // Pasted into a mail or a file and copied from there, it comes without
+  // the mark.
+  ASSERT_TRUE(testing::PlaceUnicodeText(report));
+  EXPECT_EQ(ReadClipboardReference(), report);
 }
 
 TEST(ReadClipboardReference, NoTextOrAClipboardHeldElsewhereIsNothingToCheck) {

@@ -4,10 +4,11 @@
 // whole box (the report, then the check's paragraphs), with the warning icon
 // exactly when a paragraph tells of a difference, and leave the new report on
 // the clipboard. The digests come from the standards' published vectors, and
-// the checksum lists from coreutils and rhash, run by a fixture before the
-// test (check/tests/make_checksum_lists.sh: over files holding "abc" or
-// nothing, changed.txt emptied after the lists were made), never from our
-// own code.
+// the checksum lists and the texts users copy from coreutils, rhash and
+// openssl, laid out as the sites and Windows' own tools lay them, by a
+// fixture before the test (check/tests/make_checksum_lists.sh: over files
+// holding "abc" or nothing, changed.txt emptied after the lists were made),
+// never from our own code.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,9 +75,10 @@ struct File {
 
 enum class ClipboardKind {
   kText,        // `text` on the clipboard
-  kToolList,    // the list the fixture wrote under `list`
+  kToolList,    // the list or text the fixture wrote under `list`
   kNoText,      // a format of the tests' own, and no text
   kHeld,        // `text`, held open by another thread of the test throughout
+  kLastRun,     // what the other menu's run over `earlier` placed
 };
 
 struct Row {
@@ -86,6 +89,7 @@ struct Row {
   const char* list;
   std::wstring paragraphs;  // what the summary ends with
   bool warns;
+  std::vector<File> earlier = {};  // kLastRun: the files of that run
 };
 
 void PrintTo(const Row& row, std::ostream* out) { testing::PrintRow(row, out); }
@@ -93,6 +97,13 @@ void PrintTo(const Row& row, std::ostream* out) { testing::PrintRow(row, out); }
 const std::vector<File> kAbcAndEmpty = {{L"abc.txt", "abc"}, {L"empty.txt", ""}};
 const std::vector<File> kAbcChangedAndEmpty = {{L"abc.txt", "abc"}, {L"changed.txt", ""}, {L"empty.txt", ""}};
 const std::vector<File> kTwoOfOneName = {{L"new\\abc.txt", "abc"}, {L"old\\abc.txt", ""}};
+
+// A file of the row beside `kAbcAndEmpty`.
+std::vector<File> AbcAndEmptyWith(File list) {
+  std::vector<File> files = kAbcAndEmpty;
+  files.push_back(std::move(list));
+  return files;
+}
 
 Row Digest(const char* label, std::wstring text, std::wstring paragraph, bool warns = false) {
   return {label, kAbcAndEmpty, ClipboardKind::kText, std::move(text), nullptr, std::move(paragraph), warns};
@@ -123,6 +134,8 @@ std::wstring Padded(const std::wstring& digest, std::size_t units) {
 std::vector<Row> Rows() {
   const std::wstring allMatch = L" abc.txt: matches (" + std::wstring(kAllAlgorithms) + L")\r\n empty.txt: matches (" +
                                 kAllAlgorithms + L")\r\n";
+  const std::wstring bothSha256 = L" abc.txt: matches (SHA-256)\r\n empty.txt: matches (SHA-256)\r\n";
+  const std::wstring fedora = L"Fedora-Workstation-40-1.14-x86_64-CHECKSUM";
   return {
       // One digest: every length, in either case, with or without its name,
       // with white space around it.
@@ -186,12 +199,39 @@ std::vector<Row> Rows() {
       ToolList("two files of one name that the list cannot tell apart", kTwoOfOneName, "abc.txt.sha224",
                Checked(L"the clipboard",
                        L" abc.txt: the name is ambiguous\r\n abc.txt: the name is ambiguous\r\n")),
+      ToolList("one name in two folders of a list, the file one of them", {{L"setup.exe", "abc"}}, "setups.sha256",
+               Checked(L"the clipboard", L" setup.exe: matches (SHA-256)\r\n")),
+      ToolList("openssl dgst, three algorithms", kAbcAndEmpty, "openssl_SHA256SUMS",
+               Checked(L"the clipboard",
+                       L" abc.txt: matches (MD5, RIPEMD-160, SHA-256)\r\n empty.txt: matches (SHA-256)\r\n")),
+      ToolList("openssl dgst -sha512", kAbcAndEmpty, "openssl-sha512.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (SHA-512)\r\n")),
+      ToolList("openssl dgst -whirlpool", kAbcAndEmpty, "openssl-whirlpool.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (Whirlpool)\r\n")),
+      // Windows' own tools, copied from the console.
+      ToolList("certutil -hashfile, a full path and the digest in one piece", kAbcAndEmpty, "certutil.txt",
+               Checked(L"the clipboard", L" abc.txt: matches (SHA-256)\r\n")),
+      ToolList("certutil -hashfile, a bare name and a space between the bytes", kAbcAndEmpty, "certutil-spaced.txt",
+               Checked(L"the clipboard", L" empty.txt: matches (MD5)\r\n")),
+      ToolList("Get-FileHash's table", kAbcAndEmpty, "get-filehash-table.txt", Checked(L"the clipboard", bothSha256)),
+      ToolList("Get-FileHash's list", kAbcAndEmpty, "get-filehash-list.txt", Checked(L"the clipboard", bothSha256)),
+      ToolList("Get-FileHash's table with its path cut short", kAbcAndEmpty, "get-filehash-cut.txt",
+               Matches(L"SHA-256 of abc.txt")),
+      ToolList("Get-FileHash's table with its path cut short by an ellipsis", kAbcAndEmpty,
+               "get-filehash-cut-ps7.txt", Matches(L"SHA-256 of abc.txt")),
+      // One digest as pages give it.
+      ToolList("GitHub's sha256: digest", kAbcAndEmpty, "github.txt", Matches(L"SHA-256 of abc.txt")),
+      ToolList("a SHA256: digest in uppercase", kAbcAndEmpty, "oci-upper.txt", Matches(L"SHA-256 of abc.txt")),
+      ToolList("a digest between a no-break space and a byte order mark", kAbcAndEmpty, "web-page.txt",
+               Matches(L"SHA-256 of abc.txt")),
       // An earlier clipboard text of ours.
       {"our text of the same files", kAbcAndEmpty, ClipboardKind::kText,
        testing::ExpectedReport({{L"abc.txt", "abc"}, {L"empty.txt", ""}}).clipboardText, nullptr,
        Checked(L"the clipboard", allMatch), false},
-      {"our text of other files, left by the last run", {{L"abc.txt", "abc"}}, ClipboardKind::kText,
+      {"our text of other files, copied from elsewhere", {{L"abc.txt", "abc"}}, ClipboardKind::kText,
        testing::ExpectedReport({{L"other.txt", "abc"}, {L"empty.txt", ""}}).clipboardText, nullptr, L"", false},
+      {"our own report of another a.txt, left by the last run", {{L"second\\a.txt", ""}}, ClipboardKind::kLastRun,
+       L"", nullptr, L"", false, {{L"first\\a.txt", "abc"}}},
       {"our text of a file changed since", kAbcAndEmpty, ClipboardKind::kText,
        testing::ExpectedReport({{L"abc.txt", "abc"}, {L"empty.txt", "abc"}}).clipboardText, nullptr,
        Checked(L"the clipboard", L" abc.txt: matches (" + std::wstring(kAllAlgorithms) + L")\r\n empty.txt: DIFFERS (" +
@@ -209,6 +249,28 @@ std::vector<Row> Rows() {
                    {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"binary.sha256", "", "binary.sha256"}},
                    Checked(L"binary.sha256", L" abc.txt: matches (SHA-256)\r\n")),
       SelectedList("a list file alone", {{L"SHA256SUMS", "", "SHA256SUMS"}}, L""),
+      SelectedList("Fedora's clear-signed CHECKSUM with its comments", AbcAndEmptyWith({fedora, "", "Fedora-40-x86_64-CHECKSUM"}),
+                   Checked(fedora, bothSha256)),
+      SelectedList("Node's SHASUMS256.txt", AbcAndEmptyWith({L"SHASUMS256.txt", "", "SHA256SUMS"}),
+                   Checked(L"SHASUMS256.txt", bothSha256)),
+      SelectedList("a GitHub release's checksums.txt", AbcAndEmptyWith({L"checksums.txt", "", "SHA256SUMS"}),
+                   Checked(L"checksums.txt", bothSha256)),
+      SelectedList("b2sums.txt, a list of no algorithm of ours, only hashed",
+                   AbcAndEmptyWith({L"b2sums.txt", "", "b2sums.txt"}), L""),
+      SelectedList("a sidecar holding only its digest", {{L"x.zip", "abc"}, {L"x.zip.sha256", "", "x.zip.sha256"}},
+                   Checked(L"x.zip.sha256", L" x.zip: matches (SHA-256)\r\n")),
+      // As any selected list that names none of the other selected files.
+      SelectedList("a sidecar whose file is not selected", AbcAndEmptyWith({L"x.zip.sha256", "", "x.zip.sha256"}), L""),
+      SelectedList("one name in two folders of a selected list, the file one of them",
+                   {{L"setup.exe", "abc"}, {L"SHA256SUMS", "", "setups.sha256"}},
+                   Checked(L"SHA256SUMS", L" setup.exe: matches (SHA-256)\r\n")),
+      SelectedList("one name in two folders of a selected list, the file neither",
+                   {{L"setup.exe", ""}, {L"SHA256SUMS", "", "setups.sha256"}},
+                   Checked(L"SHA256SUMS", L" setup.exe: DIFFERS (SHA-256)\r\n"), true),
+      SelectedList("a selected list with a line that is none of a list's",
+                   AbcAndEmptyWith({L"SHA256SUMS", "", "line7.sha256"}),
+                   Checked(L"SHA256SUMS", L" not read: line 7 is not a checksum line\r\n"), true),
+      SelectedList("a list that cannot be read, selected alone", {{L"SHA256SUMS", "", "line7.sha256"}}, L""),
       {"a digest on the clipboard and a list selected",
        {{L"abc.txt", "abc"}, {L"empty.txt", ""}, {L"SHA256SUMS", "", "SHA256SUMS"}}, ClipboardKind::kText, kMd5Empty,
        nullptr,
@@ -230,40 +292,62 @@ std::string ToolListBytes(const char* name) {
                                 std::wstring(name, name + std::strlen(name)));
 }
 
-// The tools write ASCII, which is the same text in UTF-16.
-std::wstring Widened(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+// The tools and the layouts write UTF-8; a browser or a console hands the
+// same text to the clipboard as UTF-16.
+std::wstring FromUtf8(const std::string& utf8) {
+  const int length = static_cast<int>(utf8.size());
+  const int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(units), L'\0');
+  if (units > 0) MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, wide.data(), units);
+  return wide;
+}
 
-TEST_P(DownloadCheckThroughBothMenus, BothMenusShowTheCheckAndItsIconAndPlaceTheReport) {
-  const Row& row = GetParam();
-  testing::TempFolder folder(L"download");
+// The selection made in `folder`: the full paths in the order of their code
+// units, as the report lists them, and each file as the report shows it.
+struct Selection {
+  std::vector<std::wstring> paths;
+  std::vector<ReportedFile> reported;
+};
+
+// Fails the test fatally when a file cannot be made.
+void MakeFiles(testing::TempFolder& folder, const std::vector<File>& files, Selection* selection) {
   std::vector<std::pair<std::wstring, ReportedFile>> made;
-  for (const File& file : row.files) {
+  for (const File& file : files) {
     std::string contents = file.contents;
     if (file.list) {
       contents = ToolListBytes(file.list);
       ASSERT_FALSE(contents.empty()) << "the fixture wrote no " << file.list;
     }
     const std::size_t separator = file.relative.rfind(L'\\');
-    if (separator != std::wstring::npos) ASSERT_FALSE(folder.AddFolder(file.relative.substr(0, separator)).empty());
+    if (separator != std::wstring::npos) {
+      ASSERT_FALSE(folder.AddFolder(file.relative.substr(0, separator)).empty());
+    }
     const std::wstring path = folder.AddFile(file.relative, contents);
     ASSERT_FALSE(path.empty());
     made.push_back({path, {path.substr(path.rfind(L'\\') + 1), contents, file.list != nullptr}});
   }
-  // The report lists the files in the order of their full paths' code units.
   std::sort(made.begin(), made.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::wstring> paths;
-  std::vector<ReportedFile> reported;
   for (const auto& [path, file] : made) {
-    paths.push_back(path);
-    reported.push_back(file);
+    selection->paths.push_back(path);
+    selection->reported.push_back(file);
   }
-  testing::ReportTexts expected = testing::ExpectedReport(reported);
+}
+
+TEST_P(DownloadCheckThroughBothMenus, BothMenusShowTheCheckAndItsIconAndPlaceTheReport) {
+  const Row& row = GetParam();
+  testing::TempFolder folder(L"download");
+  Selection selection;
+  ASSERT_NO_FATAL_FAILURE(MakeFiles(folder, row.files, &selection));
+  Selection earlier;
+  ASSERT_NO_FATAL_FAILURE(MakeFiles(folder, row.earlier, &earlier));
+  const testing::ReportTexts expected = testing::ExpectedReport(selection.reported);
 
   std::wstring reference = row.text;
   if (row.clipboard == ClipboardKind::kToolList) {
     const std::string list = ToolListBytes(row.list);
     ASSERT_FALSE(list.empty()) << "the fixture wrote no " << row.list;
-    reference = Widened(list);
+    reference = FromUtf8(list);
+    ASSERT_FALSE(reference.empty()) << row.list << " is not UTF-8";
   }
   std::wstring clipboardAfter = expected.clipboardText;
   std::wstring boxText = expected.summaryText + row.paragraphs;
@@ -274,11 +358,44 @@ TEST_P(DownloadCheckThroughBothMenus, BothMenusShowTheCheckAndItsIconAndPlaceThe
     clipboardAfter = reference;
   }
 
-  // Places the row's clipboard, and for a held one starts holding it; the
-  // holder lets go once the box is up, so that the clipboard can be read.
+  testing::LoadedServer classicServer{testing::BuiltServerPath()};
+  ASSERT_TRUE(classicServer.loaded()) << "LoadLibraryW failed with " << classicServer.loadError();
+  testing::LoadedServer commandServer{testing::BuiltCommandServerPath()};
+  ASSERT_TRUE(commandServer.loadedAsClassServer()) << "LoadLibraryW failed with " << commandServer.loadError();
+  const auto runClassic = [&](const std::vector<std::wstring>& paths, std::function<void()> onBoxSeen) {
+    return testing::InvokeClassicCommand(classicServer, paths, nullptr, {}, std::move(onBoxSeen));
+  };
+  const auto runWindows11 = [&](const std::vector<std::wstring>& paths, std::function<void()> onBoxSeen) {
+    testing::ItemIdLists lists;
+    for (const std::wstring& path : paths) {
+      if (!lists.AddEnumerated(path)) {
+        ADD_FAILURE() << "no item for a file";
+        return testing::CommandOutcome{};
+      }
+    }
+    const ComPtr<IShellItemArray> items = lists.ItemArray();
+    const ComPtr<IExplorerCommand> command = commandServer.NewExplorerCommand();
+    if (!items || !command) {
+      ADD_FAILURE() << "no item array or no command";
+      return testing::CommandOutcome{};
+    }
+    return testing::InvokeExplorerCommand(command.Get(), items.Get(), std::move(onBoxSeen));
+  };
+
+  // Places the row's clipboard before a run of one menu, and for a held one
+  // starts holding it; the holder lets go once the box is up, so that the
+  // clipboard can be read. The last run's report is the other menu's, so
+  // that each menu's mark is seen by the other.
   std::optional<testing::ClipboardHolder> holder;
-  const auto prepareClipboard = [&]() -> bool {
+  const auto prepareClipboard = [&](const auto& otherMenu) -> bool {
     if (row.clipboard == ClipboardKind::kNoText) return testing::PlaceSentinel("no text");
+    if (row.clipboard == ClipboardKind::kLastRun) {
+      const testing::CommandOutcome last = otherMenu(earlier.paths, std::function<void()>{});
+      EXPECT_TRUE(last.box.seen) << "the last run showed no box";
+      EXPECT_TRUE(last.clipboardText == testing::ExpectedReport(earlier.reported).clipboardText)
+          << "the last run placed another report";
+      return last.box.seen;
+    }
     if (!testing::PlaceUnicodeText(reference)) return false;
     if (row.clipboard == ClipboardKind::kHeld) {
       holder.emplace();
@@ -299,25 +416,13 @@ TEST_P(DownloadCheckThroughBothMenus, BothMenusShowTheCheckAndItsIconAndPlaceThe
                                                          << outcome.clipboardText.size() << " units";
   };
 
-  testing::LoadedServer classicServer{testing::BuiltServerPath()};
-  ASSERT_TRUE(classicServer.loaded()) << "LoadLibraryW failed with " << classicServer.loadError();
-  ASSERT_TRUE(prepareClipboard());
-  expectOutcome(testing::InvokeClassicCommand(classicServer, paths, nullptr, {}, letGo), "the classic menu");
+  ASSERT_TRUE(prepareClipboard(runWindows11));
+  expectOutcome(runClassic(selection.paths, letGo), "the classic menu");
+  holder.reset();
+  ASSERT_TRUE(prepareClipboard(runClassic));
+  expectOutcome(runWindows11(selection.paths, letGo), "the Windows 11 menu");
   holder.reset();
 
-  testing::LoadedServer commandServer{testing::BuiltCommandServerPath()};
-  ASSERT_TRUE(commandServer.loadedAsClassServer()) << "LoadLibraryW failed with " << commandServer.loadError();
-  {
-    testing::ItemIdLists lists;
-    for (const std::wstring& path : paths) ASSERT_TRUE(lists.AddEnumerated(path)) << "no item for a file";
-    ComPtr<IShellItemArray> items = lists.ItemArray();
-    ASSERT_TRUE(items);
-    ComPtr<IExplorerCommand> command = commandServer.NewExplorerCommand();
-    ASSERT_TRUE(command);
-    ASSERT_TRUE(prepareClipboard());
-    expectOutcome(testing::InvokeExplorerCommand(command.Get(), items.Get(), letGo), "the Windows 11 menu");
-    holder.reset();
-  }
   EXPECT_TRUE(testing::ClipboardIsFree()) << "the clipboard was left open";
   EXPECT_EQ(commandServer.DllCanUnloadNow(), S_OK);
   EXPECT_EQ(classicServer.DllCanUnloadNow(), S_OK);

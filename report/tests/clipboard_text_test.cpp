@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <string>
 
+#include "report/own_report_mark.h"
 #include "testing/clipboard_probe.h"
+#include "testing/process_usage.h"
 #include "win32/global_memory_block.h"
 #include "win32/locked_global.h"
 
@@ -17,6 +19,7 @@ using testing::ClipboardFormats;
 using testing::ClipboardHolder;
 using testing::ClipboardIsFree;
 using testing::PlaceSentinel;
+using testing::PlaceUnicodeText;
 using testing::ReadClipboardUnicodeText;
 using testing::ReadSentinel;
 using testing::SentinelFormat;
@@ -66,17 +69,41 @@ TEST_F(ClipboardTextTest, PlacesTheTextUnitForUnitWithOneZeroAfterIt) {
   }
 }
 
-TEST_F(ClipboardTextTest, PlacesUnicodeTextAlone) {
+TEST_F(ClipboardTextTest, PlacesUnicodeTextAndOurMarkAlone) {
   ASSERT_TRUE(SetClipboardText(nullptr, L"only text\r\n"));
   // Windows offers CF_TEXT, CF_OEMTEXT and CF_LOCALE beside CF_UNICODETEXT by
   // conversion; nothing else may be there.
-  const UINT mayAppear[] = {CF_UNICODETEXT, CF_TEXT, CF_OEMTEXT, CF_LOCALE};
+  const UINT mark = OwnReportFormat();
+  ASSERT_NE(mark, 0u);
+  const UINT mayAppear[] = {CF_UNICODETEXT, mark, CF_TEXT, CF_OEMTEXT, CF_LOCALE};
   const auto formats = ClipboardFormats();
   EXPECT_NE(std::find(formats.begin(), formats.end(), UINT{CF_UNICODETEXT}), formats.end());
+  EXPECT_NE(std::find(formats.begin(), formats.end(), mark), formats.end()) << "our report is not marked";
   for (UINT format : formats) {
     EXPECT_NE(std::find(std::begin(mayAppear), std::end(mayAppear), format), std::end(mayAppear))
         << "unexpected clipboard format " << format;
   }
+  EXPECT_TRUE(ClipboardCarriesOwnReportMark());
+
+  // Text anyone else placed, our report's layout or not, carries no mark.
+  ASSERT_TRUE(PlaceUnicodeText(L"only text\r\n"));
+  EXPECT_FALSE(ClipboardCarriesOwnReportMark());
+}
+
+// The mark is placed only while the clipboard is open: on a clipboard nobody
+// opened it is refused, and its block, never the clipboard's, must not stay.
+TEST_F(ClipboardTextTest, ARefusedMarkLeavesNoBlockBehind) {
+  testing::ProcessUsage before;
+  ASSERT_NO_FATAL_FAILURE(testing::MeasureBaseline(&before));
+  constexpr int kCycles = 20000;
+  for (int cycle = 0; cycle < kCycles; ++cycle) ASSERT_FALSE(PlaceOwnReportMark()) << "cycle " << cycle;
+  const testing::ProcessUsage after = testing::MeasureProcess();
+  EXPECT_EQ(after.handles, before.handles);
+  // Twenty thousand blocks kept would be several hundred KiB.
+  EXPECT_LE(after.privateBytes, before.privateBytes + 64 * 1024)
+      << "grew by " << (after.privateBytes - before.privateBytes) << " bytes";
+  EXPECT_EQ(ReadSentinel(), "before");
+  EXPECT_FALSE(ClipboardCarriesOwnReportMark());
 }
 
 TEST_F(ClipboardTextTest, OpensTheClipboardForTheOwnerWindow) {
@@ -144,6 +171,7 @@ TEST_F(ClipboardTextTest, AClipboardHeldByAnotherThreadRefusesTheTextAndKeepsIts
   EXPECT_EQ(GetClipboardSequenceNumber(), sequenceBefore);
   EXPECT_EQ(ReadSentinel(), "before");
   EXPECT_FALSE(ReadClipboardUnicodeText().present);
+  EXPECT_FALSE(ClipboardCarriesOwnReportMark());
 }
 
 TEST_F(ClipboardTextTest, ManyPlacementsLeaveTheClipboardUsable) {
@@ -153,6 +181,7 @@ TEST_F(ClipboardTextTest, ManyPlacementsLeaveTheClipboardUsable) {
     const std::wstring text = L"round " + std::to_wstring(round) + L"\r\n";
     ASSERT_TRUE(SetClipboardText(nullptr, text)) << "round " << round;
     ASSERT_EQ(ReadClipboardUnicodeText().text, text);
+    ASSERT_TRUE(ClipboardCarriesOwnReportMark()) << "round " << round;
   }
 }
 
