@@ -110,4 +110,7 @@ if [ "$failures" -ne 0 ]; then
   cat "$output"
   exit 1
 fi
+# A passed check's prefix goes: it takes over 1 GB, and the demo makes a
+# fresh one when there is none.
+rm -rf "$DEMO_DIR/wine"
 echo "demo: menu item, help text, summary header and all $(( ${#want[@]} )) clipboard lines as expected"

@@ -84,7 +84,7 @@ end_wine_session() {
 finish() {
   local status=$?
   end_wine_session
-  # A passed test's prefix goes: a 64-bit one takes over 1 GB.
+  # A passed test's prefix goes.
   if [ "$status" -eq 0 ] && [ "$failures" -eq 0 ]; then rm -rf "$state/wine"; fi
 }
 trap finish EXIT
@@ -123,15 +123,35 @@ use_32bit_windows() { export WINEARCH=win32; }
 # The untouched prefixes that tests start from: prefix_template 64 or 32.
 prefix_template() { echo "$work/prefix-templates/win$1"; }
 
-# Before the first program: the test's prefix, copied from the template of
-# its bitness when there is one.
+# Wine's own program files, over 1.2 GB of a 64-bit prefix's 1.3 GB. A test's
+# prefix holds them as hard links to the template's, everything else as a
+# copy: about 30 MB of disk a test, however many run at once. No test writes
+# into them (what a test puts there replaces the file: cp
+# --remove-destination), and the fixture's end checks that the templates'
+# are still as they were made (templates_untouched_fixture.sh).
+wine_program_folders=(drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs)
+# The program folders that a prefix has (a 32-bit one has no SysWOW64).
+program_folders_of() {
+  local folder
+  for folder in "${wine_program_folders[@]}"; do [ ! -d "$1/$folder" ] || echo "$folder"; done
+}
+
+# Before the first program: the test's prefix, made from the template of its
+# bitness when there is one, around whatever the test has already put in
+# its drive C.
 copy_prefix_template() {
-  [ ! -e "$state/wine/prefix" ] || return 0
-  local template
+  [ ! -f "$state/wine/prefix.ready" ] || return 0
+  local template folder folders
   template=$(prefix_template "$([ "${WINEARCH:-}" = win32 ] && echo 32 || echo 64)")
   [ -f "$template/prefix.ready" ] || return 0
-  mkdir -p "$state/wine"
-  cp -a --reflink=auto "$template/prefix" "$state/wine/prefix"
+  mkdir -p "$state/wine/prefix"
+  tar -C "$template/prefix" --anchored "${wine_program_folders[@]/#/--exclude=./}" -cf - . |
+    tar -C "$state/wine/prefix" -xf -
+  mapfile -t folders < <(program_folders_of "$template/prefix")
+  for folder in "${folders[@]}"; do
+    mkdir -p "$state/wine/prefix/$folder"
+    cp -al "$template/prefix/$folder/." "$state/wine/prefix/$folder/"
+  done
   touch "$state/wine/prefix.ready"
 }
 
@@ -374,13 +394,15 @@ windows_prefix() {
   fi
   win_system32=$drive_c/windows/system32/WindowsPowerShell/v1.0
   win_syswow64=$drive_c/windows/syswow64/WindowsPowerShell/v1.0
+  # Wine's own powershell.exe is the template's, linked: replaced, not
+  # written through.
   mkdir -p "$win_system32"
   if [ "${WINEARCH:-}" = win32 ]; then
-    cp "$powershell_x86" "$win_system32/powershell.exe"
+    cp --remove-destination "$powershell_x86" "$win_system32/powershell.exe"
   else
-    cp "$powershell_x64" "$win_system32/powershell.exe"
+    cp --remove-destination "$powershell_x64" "$win_system32/powershell.exe"
     mkdir -p "$win_syswow64"
-    cp "$powershell_x86" "$win_syswow64/powershell.exe"
+    cp --remove-destination "$powershell_x86" "$win_syswow64/powershell.exe"
   fi
 }
 

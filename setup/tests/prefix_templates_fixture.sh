@@ -14,7 +14,15 @@ make_template() {
 make_template 64 & first=$!
 make_template 32 || fail "the 32-bit prefix could not be made: $(cat "$state/win32.log")"
 wait "$first" || fail "the 64-bit prefix could not be made: $(cat "$state/win64.log")"
+# What the tests' prefixes link to, as made: the fixture's end reads it back.
 for bits in 64 32; do
-  [ -f "$(prefix_template "$bits")/prefix.ready" ] || fail "no $bits-bit prefix"
+  template=$(prefix_template "$bits")
+  if [ -f "$template/prefix.ready" ]; then
+    mapfile -t folders < <(program_folders_of "$template/prefix")
+    (cd "$template/prefix" && find "${folders[@]}" -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum) \
+      >"$template/program-files.sha256" || fail "the $bits-bit prefix's program files could not be listed"
+  else
+    fail "no $bits-bit prefix"
+  fi
 done
 finish_test
