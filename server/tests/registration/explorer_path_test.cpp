@@ -124,6 +124,12 @@ class ExplorerPath : public ServerCopyTest {
     // No text on the clipboard, whatever an earlier test left there: there is
     // no download to check.
     EXPECT_TRUE(testing::PlaceSentinel("no text"));
+    return RightClickAgain(selection);
+  }
+
+  // The same, with the files and the clipboard as they are: a process of its
+  // own, as each right-click in Explorer is a call of its own.
+  ShellHostOutput RightClickAgain(const std::vector<std::wstring>& selection) {
     std::vector<std::wstring> arguments;
     for (const auto& item : selection) arguments.push_back(m_scratch.PathOf(item));
     const ProgramRun run = RunProgram(ShellHostPath(), arguments, 90000);
@@ -179,6 +185,28 @@ TEST_F(ExplorerPath, TwoFilesOfOneFolder) {
   const SampleFile abc{L"files\\abc.txt", "abc"};
   const ShellHostOutput output = RightClick({empty, abc}, {L"files\\empty.txt", L"files\\abc.txt"});
   ExpectCommandRan(output, L"Create Checksums", {abc, empty});
+}
+
+// Our report, placed by one right-click's process, is no reference for the
+// next right-click in another, though both files bear one name; the same
+// text copied by the user (as from an e-mail: text alone) is.
+TEST_F(ExplorerPath, OurReportFromAnotherProcessIsNoReferenceButTheSameTextCopiedIs) {
+  ASSERT_NO_FATAL_FAILURE(Register(m_dll));
+  const SampleFile first{L"one\\setup.exe", "abc"};
+  const SampleFile second{L"two\\setup.exe", ""};
+  ExpectCommandRan(RightClick({first, second}, {first.relativePath}), L"Create Checksum", {first});
+  const std::wstring report = ReadClipboardUnicodeText().text;
+
+  const ShellHostOutput again = RightClickAgain({second.relativePath});
+  ExpectCommandRan(again, L"Create Checksum", {second});
+  EXPECT_FALSE(again.Contains(L"Checked against")) << ::testing::PrintToString(again.Text());
+
+  ASSERT_TRUE(PlaceUnicodeText(report));
+  const ShellHostOutput copied = RightClickAgain({second.relativePath});
+  const auto box = copied.Block(L"Message box \"File Checksum Results\" (warning icon)");
+  ASSERT_TRUE(box.has_value()) << ::testing::PrintToString(copied.Text());
+  EXPECT_NE(box->find(L"Checked against the clipboard:\r\n setup.exe: DIFFERS ("), std::wstring::npos)
+      << ::testing::PrintToString(*box);
 }
 
 TEST_F(ExplorerPath, AfterUnregistrationTheShellFindsNoHandlerOfOurs) {
