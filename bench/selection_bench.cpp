@@ -275,8 +275,19 @@ void PrintDownloadCheck(const FigureTable& table, int rounds) {
   clipboardRead = perCommand([&] {
     if (ReadClipboardReference() != sha256) throw std::runtime_error("the clipboard's text was not read");
   });
+  // The same placement without the mark of our own report: the difference
+  // is what the mark costs every command.
+  const double unmarked = perCommand([&] {
+    {
+      const ClipboardGuard clipboard(nullptr);
+      if (clipboard.IsOpen()) EmptyClipboard();
+    }
+    const ClipboardGuard clipboard(nullptr);
+    if (!clipboard.IsOpen() || !PlaceTextOnOpenClipboard(report)) throw std::runtime_error("the clipboard took no text");
+  });
   table.Row("  the clipboard's digest read (us)", clipboardRead, "%.1f");
   table.Row("  the report placed, as every command does (us)", placed, "%.1f");
+  table.Row("  the same placed without our report's mark (us)", unmarked, "%.1f");
 #endif
   table.Row("  the digest's read and check / the report alone (%)", (digestCheck + clipboardRead) / reportAlone * 100,
             "%.1f");
